@@ -1,0 +1,34 @@
+# Two commands matter on a fresh machine: `make demo` and `make test`.
+BUILD      ?= build
+TEST_BUILD ?= build-test
+BENCH_BUILD ?= build-bench
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all zarb demo test bench clean
+
+all: zarb
+
+zarb:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARB_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) --target zarb
+	@echo "zarb is at $(BUILD)/zarb"
+
+demo: zarb
+	cd examples && ../$(BUILD)/zarb comparator.src
+
+# The test build treats warnings as errors and runs everything under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+test:
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DZARB_WERROR=ON -DZARB_SANITIZE=ON -DZARB_TESTS=ON >/dev/null
+	cmake --build $(TEST_BUILD)
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DZARB_TESTS=OFF -DZARB_BENCH=ON >/dev/null
+	cmake --build $(BENCH_BUILD)
+	$(BENCH_BUILD)/bench/bench_logic
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

@@ -1,0 +1,24 @@
+// The disjoint sharp and the cube-list tests shared by the minimizers.
+#pragma once
+#include "logic/bf.h"
+
+namespace logic {
+
+extern int sharp_touched;
+
+// A AND NOT B as pairwise disjoint pieces; A itself when nothing was done.
+Block* list_sharp(Block* a, const Block* b);
+int cube_disjoint_from_list(const Block* c, const Block* l);
+int lists_disjoint(const Block* l1, const Block* l2);
+Block* list_compact(const Block* l);
+
+// Dead cube slots of working lists: care word 0 = 0, value word 0 = all ones.
+inline bool cube_dead(const Block* b, int off) {
+    return b->care[off] == 0 && b->value[off] == 0xFFFFFFFFu;
+}
+inline void cube_mark_dead(Block* b, int off) {
+    b->care[off] = 0;
+    b->value[off] = 0xFFFFFFFFu;
+}
+
+}  // namespace logic

@@ -1,0 +1,56 @@
+// Reading the source store as characters and word tokens, with positions,
+// marks, seeks, string readers, statement skippers and the keyword tables.
+#pragma once
+#include "source/store.h"
+
+namespace interp { struct Cell; }
+
+namespace source {
+
+constexpr int TOKEN_MAX = 40;         // counted characters of a word token
+constexpr int TOKEN_BUF = 2 * TOKEN_MAX + 8;  // escape pairs store two chars
+
+extern char cur_char;        // the current character
+extern char next_ch;         // the character after it
+extern SrcPos cur_pos;       // position of cur_char
+extern SrcPos next_pos;      // position of next_ch
+extern Mark cur_mark;        // store mark of cur_char
+extern char token_raw[TOKEN_BUF];  // pending word token as written, or ""
+extern char token[TOKEN_BUF];      // token_raw in lower case
+extern SrcPos tok_pos;       // where the current token starts
+extern Mark tok_mark;        // store mark of the token start
+
+void next_char();
+void skip_blanks();
+void skip_char();
+void next_token();
+// A consumer that accepts the pending word token empties token_raw.
+void take_token();
+inline bool token_pending() { return token_raw[0] != '\0'; }
+// The pending token equals the (lower-case) keyword.
+bool token_is(const char* keyword);
+
+void rewind_source();
+void seek_source(Mark mark);
+
+// String readers; all start with cur_char on the opening double quote.
+interp::Cell* read_string_value();
+int read_quoted(char* buffer, int size);
+int read_word(char* buffer, int size);
+int read_name(char* buffer, int size);
+
+char skip_comma();
+void skip_statement();
+void skip_one_statement();
+void skip_if_else();
+void skip_dot_if_else();
+
+// Keyword tables, each ending with an empty entry.
+extern const char* const reserved_keywords[];
+extern const char* const statement_start_keywords[];
+// name (first 32 characters, lower-cased) is a reserved keyword
+bool is_reserved(std::string_view name);
+// lower-case word is a statement-start keyword
+bool is_statement_start(std::string_view word);
+
+}  // namespace source

@@ -1,0 +1,68 @@
+// Symbol entries, scopes, variable numbering and the universal groups.
+#pragma once
+#include "interp/cell.h"
+#include "source/store.h"
+
+namespace symbols {
+
+// Kind codes.
+constexpr int K_BOOL      = 1;
+constexpr int K_INPUT     = 2;
+constexpr int K_OUTPUT    = 3;
+constexpr int K_INT       = 4;
+constexpr int K_INT_ARRAY = 5;
+constexpr int K_FUNCTION  = 6;
+constexpr int K_NODE      = 7;
+constexpr int K_FF        = 8;
+constexpr int K_STRING    = 9;
+constexpr int K_ARRAY     = 128;
+constexpr int K_OPEN      = 256;   // "[]" while a parameter's type is declared
+
+struct Symbol {
+    Symbol* next;
+    interp::Cell* value;
+    int kind;
+    char* name;
+};
+
+struct SymList {
+    Symbol* head = nullptr;
+    Symbol* tail = nullptr;
+};
+
+constexpr int VAR_TABLE_SIZE = 4096;
+
+extern SymList globals;
+extern int num_vars;
+extern Symbol* var_table[VAR_TABLE_SIZE];
+extern source::SrcPos decl_pos;   // position named by declaration messages
+
+// Scope of the function being declared or walked.
+extern SymList* scope_params;     // null outside functions
+extern SymList* scope_locals;
+extern bool param_phase;
+
+// The universal groups (their cells).
+extern interp::Cell* univ_igroup;
+extern interp::Cell* univ_inpgroup;
+extern interp::Cell* univ_ffgroup;
+extern interp::Cell* univ_ndgroup;
+extern interp::Cell* univ_outgroup;
+
+// Lists built after the declarations.
+extern interp::ListNode* clock_list;   // global cells with DF_CLOCK
+extern interp::ListNode* ff_list;      // scalar flip-flop cells
+
+Symbol* declare_symbol(const char* name, int kind, bool check_reserved);
+Symbol* find_symbol(const SymList& list, const char* name);
+interp::Cell* lookup_symbol(const char* name);
+void number_variable(Symbol* entry);
+void group_append(interp::Cell* group, interp::Cell* element);
+void init_numbering();
+void init_symbols();
+void build_variable_lists();
+
+// Releases what the variables still hold at the end of the run.
+void release_variables();
+
+}  // namespace symbols
