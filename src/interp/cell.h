@@ -87,7 +87,10 @@ extern Cell* true_cell;
 extern Cell* false_cell;
 extern Cell* scratch_int;
 
+void pools_reset();
 Cell* cell_new(int type);
+// A new Boolean cell that takes over one reference to each function.
+Cell* logic_new(logic::BF* on, logic::BF* off, std::uint16_t vflags);
 void cell_free(Cell* cell);
 Cell* cell_copy(const Cell* cell);
 Cell* cell_read(Cell* cell);
@@ -103,6 +106,7 @@ void logic_off_from_on(Cell* cell);
 void logic_on_from_off(Cell* cell);
 void logic_need_pair(Cell* cell);
 void logic_need_pair_off(Cell* cell);
+void logic_pair_off_from_on(Cell* cell);
 void logic_commit(Cell* cell);
 void level_link(Cell* cell);
 void level_unlink(Cell* cell);
@@ -121,5 +125,17 @@ void group_grow(Cell* group, int n);
 Cell* group_element(const Cell* group, int i);
 
 inline bool is_group(const Cell* c) { return (c->type & VT_GROUP_BIT) != 0; }
+inline bool is_boolean(const Cell* c) { return c->type == VT_LOGIC || c->type == VT_SIGNAL; }
+
+// Builds a group element by element (the group starts with no element).
+struct GroupBuild {
+    Cell* group;
+    ListNode* last;
+    explicit GroupBuild(int type = VT_GROUP);
+    void add(Cell* element);
+};
+
+// The tautology test: h is the constant one.
+bool is_one(logic::BF* h);
 
 }  // namespace interp

@@ -2,16 +2,13 @@
 #pragma once
 #include "interp/cell.h"
 #include "source/store.h"
-
-namespace symbols { struct Symbol; }
+#include "symbols/symtab.h"
 
 namespace interp {
 
 struct FuncRecord {
-    symbols::Symbol* params;
-    symbols::Symbol* params_tail;
-    symbols::Symbol* locals;
-    symbols::Symbol* locals_tail;
+    symbols::SymList params;
+    symbols::SymList locals;
     const source::Segment* body_seg;   // null while the function has no body
     int body_off;
     int executing;
@@ -21,5 +18,8 @@ struct FuncRecord {
 
 // Walks every function body in check mode (end of pass 1).
 void check_function_bodies();
+
+// Parses a call at `name(` and runs it; the result cell, or null.
+Cell* call_parse();
 
 }  // namespace interp

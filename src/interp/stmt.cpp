@@ -5,6 +5,7 @@
 namespace interp {
 
 source::SrcPos stmt_pos;
+Context ctx;
 
 void stmt_execute() {
     source::next_token();

@@ -1,7 +1,20 @@
-// Symbol table (first version: empty scopes).
+// The symbol table: entries in the global, parameter and local scopes, the
+// numbering of inputs, nodes and flip-flops into cube bit positions, and the
+// universal groups.
 #include "symbols/symtab.h"
 
+#include <cstring>
+#include <string_view>
+
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "interp/func.h"
+#include "logic/mem.h"
+#include "source/tokenizer.h"
+
 namespace symbols {
+
+using interp::Cell;
 
 SymList globals;
 int num_vars = 0;
@@ -10,17 +23,239 @@ source::SrcPos decl_pos;
 SymList* scope_params = nullptr;
 SymList* scope_locals = nullptr;
 bool param_phase = false;
-interp::Cell* univ_igroup = nullptr;
-interp::Cell* univ_inpgroup = nullptr;
-interp::Cell* univ_ffgroup = nullptr;
-interp::Cell* univ_ndgroup = nullptr;
-interp::Cell* univ_outgroup = nullptr;
+Cell* univ_igroup = nullptr;
+Cell* univ_inpgroup = nullptr;
+Cell* univ_ffgroup = nullptr;
+Cell* univ_ndgroup = nullptr;
+Cell* univ_outgroup = nullptr;
 interp::ListNode* clock_list = nullptr;
 interp::ListNode* ff_list = nullptr;
 
-void init_numbering() {}
-void init_symbols() {}
-void build_variable_lists() {}
-void release_variables() {}
+namespace {
+
+constexpr int MAX_VARS = 4095;
+
+// Bit position of the next numbered variable.
+int bit_word = 0;
+logic::Word bit_mask = 1;
+int bits_used = 0;
+
+char* copy_text(std::string_view s) {
+    auto* p = static_cast<char*>(logic::mem_alloc(s.size() + 1));
+    std::memcpy(p, s.data(), s.size());
+    p[s.size()] = '\0';
+    return p;
+}
+
+Symbol* append_entry(SymList& list, const char* name, int kind) {
+    auto* e = static_cast<Symbol*>(logic::mem_alloc(sizeof(Symbol)));
+    e->next = nullptr;
+    e->value = nullptr;
+    e->kind = kind;
+    e->name = copy_text(name);
+    if (list.tail)
+        list.tail->next = e;
+    else
+        list.head = e;
+    list.tail = e;
+    return e;
+}
+
+Symbol* append_with_cell(SymList& list, const char* name, int kind, int cell_type) {
+    Symbol* e = append_entry(list, name, kind % 256);
+    e->value = interp::cell_new(cell_type);
+    e->value->dflags |= interp::DF_NAMED;
+    e->value->symbol = e;
+    return e;
+}
+
+int cell_type_for(int kind) {
+    if (kind == 129 || kind == interp::VT_VARGROUP) return kind;
+    if (kind == K_OUTPUT) return interp::VT_LOGIC;
+    if (kind == K_ARRAY + K_OUTPUT) return interp::VT_GROUP;
+    if (kind & K_ARRAY) return interp::VT_SIGNAL_GROUP;
+    if (kind == K_NODE || kind == K_FF) return interp::VT_SIGNAL;
+    return kind;
+}
+
+bool is_design_kind(int kind) {
+    int k = kind % K_ARRAY;
+    return k == K_INPUT || k == K_OUTPUT || k == K_NODE || k == K_FF;
+}
+
+Symbol* refuse(int msg) {
+    driver::report(msg, 2, &decl_pos);
+    return nullptr;
+}
+
+// A one-cube function over all 128 words with a single literal.
+logic::BF* literal(int word, logic::Word mask, bool positive) {
+    logic::BF* h = logic::bf_new();
+    h->list = logic::block_new();
+    std::memset(h->list->value, 0, sizeof h->list->value);
+    std::memset(h->list->care, 0, sizeof h->list->care);
+    h->list->count = 1;
+    h->list->care[word] = mask;
+    if (positive) h->list->value[word] = mask;
+    h->flags = logic::BF_MINIMAL;
+    return h;
+}
+
+void reset_group(Cell* c) {
+    if (c) interp::cell_reset(c);
+}
+
+}  // namespace
+
+Symbol* declare_symbol(const char* name, int kind, bool check_reserved) {
+    if (check_reserved && source::is_reserved(std::string_view(name).substr(0, 32)))
+        return refuse(2);
+    int type = cell_type_for(kind);
+    bool open_size = (kind & K_OPEN) != 0;
+    if (!scope_params) {
+        if (open_size && kind != interp::VT_VARGROUP) return refuse(3);
+        if (find_symbol(globals, name)) return refuse(4);
+        return append_with_cell(globals, name, kind, type);
+    }
+    if (param_phase) {
+        Symbol* e = find_symbol(*scope_params, name);
+        if (!e) return refuse(5);
+        if (e->kind != 0) return refuse(4);
+        int k = kind % K_OPEN;
+        if (((k & K_ARRAY) || k == K_INT_ARRAY) && !open_size) return refuse(3);
+        e->kind = k;
+        return e;
+    }
+    if (find_symbol(*scope_params, name)) return refuse(8);
+    if (find_symbol(*scope_locals, name)) return refuse(4);
+    if (is_design_kind(kind)) return refuse(9);
+    if (open_size && kind != interp::VT_VARGROUP) return refuse(3);
+    return append_with_cell(*scope_locals, name, kind, type);
+}
+
+Symbol* find_symbol(const SymList& list, const char* name) {
+    if (!name[0]) return nullptr;
+    for (Symbol* e = list.head; e; e = e->next)
+        if (std::strcmp(e->name, name) == 0) return e;
+    return nullptr;
+}
+
+Cell* lookup_symbol(const char* name) {
+    if (!name[0]) return nullptr;
+    Symbol* e = nullptr;
+    if (scope_params) {
+        e = find_symbol(*scope_params, name);
+        if (!e && scope_locals) e = find_symbol(*scope_locals, name);
+    }
+    if (!e) e = find_symbol(globals, name);
+    return e ? e->value : nullptr;
+}
+
+void group_append(Cell* group, Cell* element) {
+    interp::ListNode* last = group->elems;
+    while (last->next) last = last->next;
+    if (group->count > 0 || last->cell) last = interp::node_append(last);
+    last->cell = element;
+    ++group->count;
+}
+
+void number_variable(Symbol* entry) {
+    Cell* c = entry->value;
+    int number = num_vars++;
+    c->count = number;
+    if (bits_used == 32) {
+        ++bit_word;
+        bit_mask = 1;
+        bits_used = 1;
+    } else {
+        ++bits_used;
+    }
+    logic::BF* pos = literal(bit_word, bit_mask, true);
+    logic::BF* neg = literal(bit_word, bit_mask, false);
+    bit_mask <<= 1;
+    pos->complement = neg;
+    neg->complement = pos;
+    c->on = pos;
+    c->off = neg;
+    group_append(univ_igroup, c);
+    if (number >= MAX_VARS) driver::report(49, 4, nullptr);
+    var_table[number] = entry;
+}
+
+void init_numbering() {
+    num_vars = 0;
+    bit_word = 0;
+    bit_mask = 1;
+    bits_used = 0;
+}
+
+void init_symbols() {
+    globals = SymList{};
+    struct Univ {
+        const char* name;
+        int kind;
+        std::uint16_t marks;
+        Cell** cell;
+    };
+    const Univ univ[] = {
+        {"univ.igroup", K_ARRAY + K_INPUT, 0, &univ_igroup},
+        {"univ.inpgroup", K_ARRAY + K_INPUT, 0, &univ_inpgroup},
+        {"univ.ffgroup", K_ARRAY + K_FF, interp::DF_NAMED | interp::DF_FLIPFLOP, &univ_ffgroup},
+        {"univ.ndgroup", K_ARRAY + K_NODE, interp::DF_NAMED | interp::DF_NODE, &univ_ndgroup},
+        {"univ.outgroup", K_ARRAY + K_OUTPUT, interp::DF_NAMED | interp::DF_OUTPUT, &univ_outgroup},
+    };
+    for (const Univ& u : univ) {
+        Symbol* e = declare_symbol(u.name, u.kind, false);
+        Cell* g = e->value;
+        g->count = 0;
+        g->dflags |= u.marks;
+        *u.cell = g;
+        if (u.kind == K_ARRAY + K_FF || u.kind == K_ARRAY + K_NODE) {
+            g->part = interp::cell_new(interp::VT_GROUP);
+            g->part->dflags |= u.marks;
+            g->part->symbol = e;
+        }
+    }
+}
+
+void build_variable_lists() {
+    interp::ListNode* clock_last = nullptr;
+    interp::ListNode* ff_last = nullptr;
+    clock_list = ff_list = nullptr;
+    for (Symbol* e = globals.head; e; e = e->next) {
+        if (e->value && (e->value->dflags & interp::DF_CLOCK)) {
+            clock_last = interp::node_append(clock_last);
+            clock_last->cell = e->value;
+            if (!clock_list) clock_list = clock_last;
+        }
+        if (e->kind == K_FF) {
+            ff_last = interp::node_append(ff_last);
+            ff_last->cell = e->value;
+            if (!ff_list) ff_list = ff_last;
+        }
+    }
+}
+
+void release_variables() {
+    for (int i = 0; i < num_vars; ++i) {
+        Cell* c = var_table[i]->value;
+        interp::nodes_free(c->net_list);
+        c->net_list = nullptr;
+        reset_group(c->part);
+    }
+    for (interp::ListNode* n = clock_list; n; n = n->next) {
+        interp::nodes_free(n->cell->net_list);
+        n->cell->net_list = nullptr;
+    }
+    for (Symbol* e = globals.head; e; e = e->next) {
+        int k = e->kind;
+        if (k == K_BOOL || k == K_OUTPUT || k == K_ARRAY + K_BOOL || k == K_ARRAY + K_OUTPUT) {
+            reset_group(e->value);
+        } else if (k == K_FUNCTION && e->value->func) {
+            for (Symbol* l = e->value->func->locals.head; l; l = l->next)
+                if (l->kind == K_BOOL || l->kind == K_ARRAY + K_BOOL) reset_group(l->value);
+        }
+    }
+}
 
 }  // namespace symbols

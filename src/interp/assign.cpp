@@ -1,0 +1,281 @@
+// Assignment: a value is merged into a variable only where the current
+// Boolean condition holds; values assigned under a condition are kept as a
+// restricted pair until their level closes.
+#include "interp/assign.h"
+
+#include <cstring>
+
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "interp/cond.h"
+#include "interp/expr.h"
+#include "interp/ops.h"
+#include "logic/network.h"
+#include "source/tokenizer.h"
+#include "symbols/symtab.h"
+
+namespace interp {
+
+using logic::BF;
+using logic::bf_addref;
+using logic::bf_release;
+
+namespace {
+
+constexpr int PAIR_STRING = 1000;
+
+void release_pair(Cell* c) {
+    bf_release(c->pair_on);
+    bf_release(c->pair_off);
+    c->pair_on = c->pair_off = nullptr;
+    c->vflags &= ~VF_PAIR_DC;
+}
+
+bool fresh(const Cell* c) {
+    return (c->vflags & VF_DC) && !(c->vflags & (VF_TAGGED | VF_LINKED)) && logic::bf_empty(c->on) &&
+           c->off->list && c->off->list->count == 0;
+}
+
+// Where the value is specified it wins; elsewhere f/r keep the old value.
+// `dc` says whether the old value has an independent OFF set.
+void merge_sets(BF*& f, BF*& r, bool dc, const Cell* value, bool conflict) {
+    BF* nf;
+    BF* nr = nullptr;
+    if (conflict) {
+        BF* t = logic::bf_and_not(f, value->off);
+        nf = logic::bf_or(t, value->on);
+        bf_release(t);
+        if (dc) {
+            t = logic::bf_and_not(r, value->on);
+            nr = logic::bf_or(t, value->off);
+            bf_release(t);
+        }
+    } else {
+        if (dc) nr = logic::bf_or(r, value->off);
+        nf = logic::bf_or(f, value->on);
+    }
+    bf_release(f);
+    bf_release(r);
+    f = nf;
+    r = nr;
+}
+
+// Assignment of a Boolean value to a Boolean variable.
+int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
+    bool conditional = current_cond != logic::bf_one;
+    int lvl = conditional ? cur_level : 0;
+    Cell* r = nullptr;
+    int conflict = -1;
+    if (conditional || mode == MODE_WARN || (value->vflags & VF_DC)) {
+        r = restrict(value);
+        conflict = overlap(target, r, mode, element_no);
+    }
+    std::uint16_t flags;
+    if (!conditional) {
+        if (target->vflags & VF_LINKED) level_unlink(target);
+        release_pair(target);
+        flags = static_cast<std::uint16_t>(merge(target, value, conflict));
+    } else if (fresh(target) ||
+               ((target->vflags & VF_TAGGED) && (target->vflags & VF_LEVEL) == cur_level)) {
+        release_pair(target);
+        int x = merge(target, value, conflict);
+        if (!(target->vflags & VF_LINKED)) level_link(target);
+        flags = static_cast<std::uint16_t>(lvl | x | VF_TAGGED | VF_LINKED);
+    } else {
+        if (!r) r = restrict(value);
+        logic_need_pair_off(target);
+        int x1 = merge(target, value, conflict);
+        if (target->vflags & VF_LINKED) {
+            if ((target->vflags & VF_LEVEL) != cur_level) {
+                level_unlink(target);
+                level_link(target);
+            }
+        } else {
+            level_link(target);
+        }
+        int x2 = merge_pair(target, r, conflict);
+        flags = static_cast<std::uint16_t>(lvl | x1 | x2 | VF_LINKED);
+    }
+    target->vflags = flags;
+    cell_free(r);
+    logic::bf_sort(target->on);
+    if (target->off->list) logic::bf_sort(target->off);
+    return 0;
+}
+
+// The kind named by `<=`: the entry's kind, with group-of-bool and integer
+// array kinds read from the cell.
+int declared_kind_of(const Cell* c) {
+    if (!c->symbol) return c->type;
+    int k = c->symbol->kind;
+    if (k == symbols::K_BOOL + symbols::K_ARRAY || k == symbols::K_INT_ARRAY) return c->type;
+    return k;
+}
+
+}  // namespace
+
+Cell* restrict(const Cell* value) {
+    if (current_cond == logic::bf_one) return cell_copy(value);
+    BF* on = logic::bf_and(current_cond, value->on);
+    BF* off = value->off->list ? logic::bf_and(current_cond, value->off)
+                               : logic::bf_and_not(current_cond, value->on);
+    return logic_new(on, off, VF_DC | VF_TAGGED);
+}
+
+int overlap(const Cell* target, const Cell* r, int mode, int element_no) {
+    BF* t = target->off->list ? logic::bf_and(r->on, target->off) : logic::bf_and_not(r->on, target->on);
+    bool conflict = !logic::bf_empty(t);
+    bf_release(t);
+    if (!conflict) {
+        t = r->off->list ? logic::bf_and(target->on, r->off) : logic::bf_and_not(target->on, r->on);
+        conflict = !logic::bf_empty(t);
+        bf_release(t);
+    }
+    if (conflict && mode == MODE_WARN) {
+        if (element_no != -1)
+            driver::report_d(element_no, 60, 1, &op_pos);
+        else
+            driver::report(63, 1, &op_pos);
+    }
+    return conflict ? 1 : 0;
+}
+
+int merge(Cell* target, const Cell* value, int conflict) {
+    if (!(value->vflags & VF_DC)) {
+        bf_release(target->on);
+        bf_release(target->off);
+        target->on = bf_addref(value->on);
+        target->off = bf_addref(value->off);
+        return 0;
+    }
+    bool dc = (target->vflags & VF_DC) != 0;
+    merge_sets(target->on, target->off, dc, value, conflict != 0);
+    if (!target->off) logic_off_from_on(target);
+    return dc ? VF_DC : 0;
+}
+
+int merge_pair(Cell* target, const Cell* r, int conflict) {
+    bool dc = (target->vflags & VF_PAIR_DC) != 0;
+    merge_sets(target->pair_on, target->pair_off, dc, r, conflict != 0);
+    if (!target->pair_off) logic_pair_off_from_on(target);
+    return dc ? VF_PAIR_DC : 0;
+}
+
+int assign(Cell* target, Cell* value, int mode, int element_no) {
+    int k = (target->type == VT_STRING && value->type == VT_STRING) ? PAIR_STRING
+                                                                      : type_pair(target, value);
+    bool accepted = k == 0 || k == 6 || k == 2 || k == 3 || k == 257 || k == 5 || k == PAIR_STRING;
+    if (!accepted) {
+        driver::report(25, 2, &op_pos);
+        return 1;
+    }
+    if (driver::pass_no == 1) return 0;
+    if (k == PAIR_STRING) {
+        if (value->text->next) {
+            driver::report(93, 2, &op_pos);
+            return 1;
+        }
+        std::strcpy(logic::block_text(target->text), logic::block_text(value->text));
+        return 0;
+    }
+    if (k == 5) {
+        *target->ip = *value->ip;
+        return 0;
+    }
+    logic::network_invalidate(target);
+    if (k == 2) {
+        value = int_to_logic(value);
+        k = (target->vflags & VF_DC) ? 0 : 6;
+    }
+    if (k == 0 || k == 6) return assign_logic(target, value, mode, element_no);
+    if (k == 3) {
+        if ((target->dflags & DF_VARLEN) && target->count < value->count)
+            group_grow(target, value->count);
+        ListNode* vn = value->elems;
+        int i = 0;
+        for (ListNode* tn = target->elems; tn && tn->cell; tn = tn->next, ++i) {
+            Cell* v = (vn && vn->cell) ? vn->cell : false_cell;
+            if (assign(tn->cell, v, mode, i)) return 1;
+            if (vn) vn = vn->next;
+        }
+        return 0;
+    }
+    int i = 0;  // k == 257: the Boolean goes to every element
+    for (ListNode* tn = target->elems; tn && tn->cell; tn = tn->next, ++i)
+        if (assign(tn->cell, value, mode, i)) return 1;
+    return 0;
+}
+
+void assignment_statement() {
+    if (!source::is_identifier(source::token_raw)) {
+        driver::report(18, 2, &source::tok_pos);
+        return;
+    }
+    source::SrcPos target_pos = source::tok_pos;
+    int index = 0;
+    Cell* target = ref_parse(&index, REF_TARGET);
+    if (!target) return;
+    source::SrcPos assign_pos = source::cur_pos;
+    int op_len;
+    bool reset_first = false;
+    int mode;
+    if (source::cur_char == '=') {
+        mode = MODE_WARN;
+        op_len = 1;
+    } else if (source::cur_char == ':' && source::next_ch == '=') {
+        mode = MODE_QUIET;
+        op_len = 2;
+    } else if (source::cur_char == '<' && source::next_ch == '=') {
+        mode = MODE_QUIET;
+        reset_first = true;
+        op_len = 2;
+    } else {
+        driver::report(23, 2, &source::cur_pos);
+        return;
+    }
+    bool element = target->type == VT_INT_ARRAY && index >= 0;
+    if (driver::pass_no == 1) {
+        bool ok = element || target->type == VT_LOGIC || target->type == VT_GROUP ||
+                  target->type == VT_INT || target->type == VT_STRING || (target->dflags & DF_NODE);
+        if (ok && reset_first) {
+            int k = declared_kind_of(target);
+            ok = k == symbols::K_BOOL || k == symbols::K_BOOL + symbols::K_ARRAY ||
+                 k == symbols::K_INT || k == symbols::K_INT_ARRAY || k == symbols::K_STRING;
+        }
+        if (!ok) {
+            driver::report(25, 2, &target_pos);
+            return;
+        }
+    }
+    for (int i = 0; i < op_len; ++i) source::next_char();
+    source::skip_blanks();
+    Cell* value = expr_eval(nullptr);
+    if (!value) return;
+    if (source::cur_char != ';' || source::token_pending()) {
+        driver::report_c(';', 10, 2, &source::cur_pos);
+        cell_free(value);
+        return;
+    }
+    if (element) {
+        if (value->type != VT_INT) {
+            cell_free(value);
+            driver::report(25, 2, &target_pos);
+            return;
+        }
+        // Values are only stored while executing: a store during the check
+        // would land in element 0 and survive into execution.
+        if (driver::pass_no == 2) target->ints[index] = *value->ip;
+        cell_free(value);
+        source::skip_char();
+        return;
+    }
+    op_pos = assign_pos;
+    if ((target->dflags & DF_NODE) && (target->type == VT_SIGNAL || target->type == VT_SIGNAL_GROUP))
+        target = target->part;
+    if (reset_first) cell_reset(target);
+    int r = assign(target, value, mode, -1);
+    cell_free(value);
+    if (r == 0) source::skip_char();
+}
+
+}  // namespace interp

@@ -1,0 +1,23 @@
+// Assignment of values to variables under the current Boolean condition.
+#pragma once
+#include "interp/cell.h"
+
+namespace interp {
+
+constexpr int MODE_WARN = 0;   // `=`: a conflicting redefinition is reported
+constexpr int MODE_QUIET = 1;  // `:=` and `<=`
+
+// The value inside the current condition, don't-care outside it.
+Cell* restrict(const Cell* value);
+// Whether r contradicts the target's old value; warns for mode 0.
+int overlap(const Cell* target, const Cell* r, int mode, int element_no);
+// Merges a value into the target's ON/OFF pair (or its restricted pair);
+// the result is the target's VF_DC (VF_PAIR_DC) bit.
+int merge(Cell* target, const Cell* value, int conflict);
+int merge_pair(Cell* target, const Cell* r, int conflict);
+
+// 0 on success, 1 after a message.
+int assign(Cell* target, Cell* value, int mode, int element_no);
+void assignment_statement();
+
+}  // namespace interp

@@ -1,0 +1,355 @@
+// The expression parser: operands, references, numbers and precedence
+// climbing, evaluated as the tokens are read.
+#include "interp/expr.h"
+
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "interp/cond.h"
+#include "interp/func.h"
+#include "interp/ops.h"
+#include "source/tokenizer.h"
+#include "symbols/symtab.h"
+
+namespace interp {
+
+using source::cur_char;
+using source::cur_pos;
+
+source::SrcPos op_pos;
+
+namespace {
+
+constexpr int MAX_INDEX = 4096;
+
+int prefix_code(char c) {
+    switch (c) {
+    case '!': return OP_NOT;
+    case '@': return OP_BITS;
+    case '~': return OP_COMPL;
+    case '-': return OP_NEG;
+    default: return -1;
+    }
+}
+
+// A Boolean result holds only inside the current condition: outside any
+// condition its tag is dropped, inside one it joins the level's list.
+void finish_logic(Cell* c) {
+    if (current_cond == logic::bf_one) {
+        c->vflags &= ~VF_TAGGED;
+    } else if (!(c->vflags & VF_LINKED)) {
+        level_link(c);
+        c->vflags = static_cast<std::uint16_t>((c->vflags & ~VF_LEVEL) | cur_level | VF_TAGGED |
+                                               VF_LINKED);
+    }
+}
+
+source::SrcPos column_of(source::SrcPos start, std::size_t offset) {
+    start.col += static_cast<int>(offset);
+    return start;
+}
+
+Cell* int_constant(std::int32_t v) {
+    Cell* c = cell_new(VT_INT);
+    c->ival = v;
+    c->vflags |= VF_DC;
+    return c;
+}
+
+// Takes a ':d' suffix on a flip-flop reference: -1 after a message, 0 when
+// there is none, 1 when the reference now designates the D input.
+int take_d_suffix(Cell*& cell, int* index) {
+    if (!(cell->dflags & DF_FLIPFLOP) || cur_char != ':' || source::next_ch == '=') return 0;
+    source::skip_char();
+    source::next_token();
+    if (std::strcmp(source::token, "d") != 0) {
+        driver::report(92, 2, &source::tok_pos);
+        return -1;
+    }
+    source::take_token();
+    cell = cell->part;
+    *index = 1;
+    if (cur_char == '[') {
+        driver::report(15, 2, &cur_pos);
+        return -1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int op_find() {
+    char c = cur_char, n = source::next_ch;
+    for (int i = 0; i < OP_NOT; ++i) {
+        const char* s = op_table[i].symbol;
+        if (s[0] == c && s[1] == n) return i;
+    }
+    for (int i = 0; i < OP_NOT; ++i)
+        if (op_table[i].len == 1 && op_table[i].symbol[0] == c) return i;
+    return -2;
+}
+
+Cell* expr_parse(Cell* first, int min_prec) {
+    Cell* left = first;
+    int op = -1;
+    if (!left) {
+        source::next_token();
+        if (!source::token_pending() && cur_char == '"') {
+            left = source::read_string_value();
+            if (!left) return nullptr;
+        }
+    }
+    if (!left && !source::token_pending()) {
+        if (cur_char == '(') {
+            source::skip_char();
+            left = expr_parse(nullptr, -1);
+            if (!left) return nullptr;
+            if (cur_char != ')') {
+                driver::report_c(')', 10, 2, &cur_pos);
+                cell_free(left);
+                return nullptr;
+            }
+            source::skip_char();
+        } else if ((op = prefix_code(cur_char)) < 0) {
+            driver::report(11, 2, &cur_pos);
+            return nullptr;
+        }
+    } else if (!left) {
+        left = operand_parse();
+        if (!left) return nullptr;
+    }
+    if (op < 0) op = op_find();
+    for (;;) {
+        if (op < 0) return left;
+        int prec = op_table[op].prec;
+        if (prec <= min_prec && prec != 9) return left;
+        source::SrcPos pos = cur_pos;
+        for (int i = 0; i < op_table[op].len; ++i) source::next_char();
+        source::skip_blanks();
+        source::next_token();
+        Cell* right = expr_parse(nullptr, prec);
+        if (!right) {
+            cell_free(left);
+            return nullptr;
+        }
+        op_pos = pos;
+        Cell* result = op_apply(left, right, op);
+        cell_free(left);
+        cell_free(right);
+        left = result;
+        if (!left) return nullptr;
+        op = op_find();
+    }
+}
+
+Cell* expr_eval(Cell* first) {
+    Cell* r = expr_parse(first, -1);
+    if (!r) return nullptr;
+    if (r->type == VT_LOGIC) {
+        finish_logic(r);
+    } else if (r->type == VT_GROUP) {
+        for (ListNode* n = r->elems; n && n->cell; n = n->next)
+            if (n->cell->type == VT_LOGIC) finish_logic(n->cell);
+    } else if (r->type == VT_INT && driver::pass_no == 1 && !(r->vflags & VF_DC)) {
+        *r->ip = 0;
+    }
+    return r;
+}
+
+int eval_int(bool require_constant, std::int32_t* value) {
+    source::next_token();
+    source::SrcPos pos = source::tok_pos;
+    Cell* c = expr_eval(nullptr);
+    if (!c) return 1;
+    if (c->type != VT_INT) {
+        driver::report(13, 2, &pos);
+        cell_free(c);
+        return 1;
+    }
+    if (require_constant && !(c->vflags & VF_DC)) {
+        driver::report(24, 2, &pos);
+        cell_free(c);
+        return 1;
+    }
+    *value = *c->ip;
+    cell_free(c);
+    return 0;
+}
+
+Cell* operand_parse() {
+    source::next_token();
+    char c0 = source::token_raw[0];
+    if (std::isdigit(static_cast<unsigned char>(c0)) || c0 == '\'') return number_parse();
+    if (driver::pass_no == 1 && !source::is_identifier(source::token_raw)) {
+        driver::report(18, 2, &source::tok_pos);
+        return nullptr;
+    }
+    if (cur_char == '(') return call_parse();
+    source::SrcPos name_pos = source::tok_pos;
+    int index = 0;
+    Cell* cell = ref_parse(&index, 0);
+    if (!cell) return nullptr;
+    if (cell->type == VT_FUNCTION) {
+        driver::report(19, 2, &name_pos);
+        return nullptr;
+    }
+    return ref_value(cell, index);
+}
+
+Cell* ref_parse(int* index, int flags) {
+    char name[source::TOKEN_BUF];
+    std::strcpy(name, source::token_raw);
+    source::SrcPos name_pos = source::tok_pos;
+    source::take_token();
+    Cell* cell = symbols::lookup_symbol(name);
+    if (!cell) {
+        driver::report(12, 2, &name_pos);
+        return nullptr;
+    }
+    *index = 0;
+    int took_d = take_d_suffix(cell, index);
+    if (took_d < 0) return nullptr;
+    if (cur_char == '[') {
+        if (!is_group(cell) && cell->type != VT_INT_ARRAY) {
+            driver::report(15, 2, &cur_pos);
+            return nullptr;
+        }
+        source::skip_char();
+        source::SrcPos index_pos = cur_pos;
+        std::int32_t i = 0;
+        bool constant = is_group(cell) && (flags & REF_CONST_INDEX);
+        if (eval_int(constant, &i)) return nullptr;
+        if (driver::pass_no == 1 && !constant) i = 0;
+        if (is_group(cell)) {
+            if (i < 0 || i >= MAX_INDEX) {
+                driver::report(14, 2, &index_pos);
+                return nullptr;
+            }
+        } else if (i < 0 || i >= cell->count) {
+            driver::report(14, 2, &index_pos);
+            return nullptr;
+        }
+        if (cur_char != ']') {
+            driver::report_c(']', 10, 2, &cur_pos);
+            return nullptr;
+        }
+        source::skip_char();
+        if (cell->type == VT_INT_ARRAY) {
+            *index = i;
+            return cell;
+        }
+        if (driver::pass_no == 2 && (cell->dflags & DF_VARLEN) && (flags & REF_TARGET) &&
+            i >= cell->count) {
+            group_grow(cell, i + 1);
+            cell = group_element(cell, i);
+        } else if (i < cell->count) {
+            cell = group_element(cell, i);
+        } else if (driver::pass_no == 2) {
+            driver::report(14, 2, &index_pos);
+            return nullptr;
+        } else {
+            int kind = cell->symbol ? (cell->symbol->kind & 127) : (cell->type & 127);
+            Cell* proto = proto_for_kind(kind);
+            if (proto && cell->type == VT_GROUP && (cell->dflags & (DF_NODE | DF_FLIPFLOP)))
+                proto = proto->part;
+            if (!proto) proto = proto_for_kind(symbols::K_BOOL);
+            cell = proto;
+        }
+        if (!took_d && take_d_suffix(cell, index) < 0) return nullptr;
+    } else if (cell->type == VT_INT_ARRAY) {
+        *index = -1;
+    }
+    return cell;
+}
+
+Cell* ref_value(Cell* cell, int index) {
+    if (cell->type == VT_INT_ARRAY) {
+        if (index < 0) {
+            driver::report(20, 2, &source::tok_pos);
+            return nullptr;
+        }
+        Cell* c = cell_new(VT_INT);
+        c->ival = cell->ints[index];
+        return c;
+    }
+    return cell_copy(cell);
+}
+
+Cell* number_parse() {
+    char text[source::TOKEN_BUF];
+    std::strcpy(text, source::token_raw);
+    std::string_view t = text;
+    source::SrcPos pos = source::tok_pos;
+    source::take_token();
+    if (t[0] == '\'') {
+        std::int32_t v = 0;
+        std::size_t k = 0;
+        if (t.size() >= 3 && t[1] == '\\') {
+            char e = t[2];
+            v = e == 'n' ? 10 : e == 't' ? 9 : static_cast<unsigned char>(e);
+            k = 3;
+        } else if (t.size() >= 2 && t[1] != '\'') {
+            v = static_cast<unsigned char>(t[1]);
+            k = 2;
+        }
+        if (k == 0 || t.size() != k + 1 || t[k] != '\'') {
+            driver::report(96, 2, &pos);
+            return nullptr;
+        }
+        return int_constant(v);
+    }
+    if (!std::isdigit(static_cast<unsigned char>(t[0]))) {
+        driver::report(16, 2, &pos);
+        return nullptr;
+    }
+    std::uint32_t base = 10;
+    std::size_t start = 0, end = t.size();
+    if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        base = 16;
+        start = 2;
+    } else {
+        switch (std::tolower(static_cast<unsigned char>(t.back()))) {
+        case 'b': base = 2; --end; break;
+        case 'd': base = 10; --end; break;
+        case 'h':
+        case 'x': base = 16; --end; break;
+        case 'o': base = 8; --end; break;
+        default: base = t[0] == '0' ? 8 : 10; break;
+        }
+    }
+    std::uint32_t value = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        char ch = t[i];
+        std::uint32_t d;
+        if (ch >= '0' && ch <= '9')
+            d = static_cast<std::uint32_t>(ch - '0');
+        else if (ch >= 'a' && ch <= 'f')
+            d = static_cast<std::uint32_t>(ch - 'a' + 10);
+        else if (ch >= 'A' && ch <= 'F')
+            d = static_cast<std::uint32_t>(ch - 'A' + 10);
+        else {
+            source::SrcPos at = column_of(pos, i);
+            driver::report(16, 2, &at);
+            return nullptr;
+        }
+        if (driver::pass_no == 1) {
+            if (d >= base) {
+                source::SrcPos at = column_of(pos, i);
+                driver::report(16, 2, &at);
+                return nullptr;
+            }
+            std::uint32_t next = base * value + d;
+            if ((value & 0x80000000u) || (next >> 1) / (base / 2) != value) {
+                driver::report(17, 2, &pos);
+                return nullptr;
+            }
+        }
+        value = base * value + d;
+    }
+    return int_constant(static_cast<std::int32_t>(value));
+}
+
+}  // namespace interp

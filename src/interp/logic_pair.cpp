@@ -1,0 +1,192 @@
+// The helpers that keep the ON/OFF pair and the restricted pair of a Boolean
+// cell consistent, and the views of a cell that the writers print.
+#include <cstdint>
+
+#include "builtins/settings.h"
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "interp/cell.h"
+#include "interp/cond.h"
+#include "interp/expr.h"
+#include "logic/sharp.h"
+
+namespace interp {
+
+using logic::BF;
+using logic::bf_addref;
+using logic::bf_release;
+
+namespace {
+
+// The complement partner of `other` (made, without a cube list, when there is
+// none yet), with one reference for the caller.
+BF* partner_of(BF* other) {
+    if (other->complement) return bf_addref(other->complement);
+    BF* h = logic::bf_new();
+    h->complement = other;
+    other->complement = h;
+    return h;
+}
+
+// Makes sure `half` (the OFF side of a pair whose ON side is `other`) has its
+// cube list, reusing a computed complement partner where possible.
+void need_complement_half(BF*& half, BF* other) {
+    if (half && half->list) return;
+    BF* partner = other->complement;
+    if (partner && partner->list) {
+        bf_release(half);
+        half = bf_addref(partner);
+        return;
+    }
+    if (half != partner) {
+        bf_release(half);
+        half = partner_of(other);
+        if (half->list) return;
+    }
+    half->list = logic::list_complement(other->list);
+}
+
+}  // namespace
+
+void logic_off_from_on(Cell* c) { c->off = partner_of(c->on); }
+
+void logic_pair_off_from_on(Cell* c) { c->pair_off = partner_of(c->pair_on); }
+
+void logic_need_off(Cell* c) { need_complement_half(c->off, c->on); }
+
+void logic_on_from_off(Cell* c) {
+    c->on = partner_of(c->off);
+    if (!c->on->list) c->on->list = logic::list_complement(c->off->list);
+}
+
+void logic_need_pair(Cell* c) {
+    if (c->pair_on) return;
+    int level = c->vflags & VF_LEVEL;
+    if ((c->vflags & VF_TAGGED) && level > 0) {
+        BF* cond = cond_stack[level - 1].cond;
+        c->pair_on = logic::bf_and(c->on, cond);
+        c->pair_off = c->off->list ? logic::bf_and(c->off, cond) : logic::bf_and_not(cond, c->on);
+        c->vflags |= VF_PAIR_DC;
+    } else {
+        c->pair_on = bf_addref(c->on);
+        c->pair_off = bf_addref(c->off);
+        if (c->vflags & VF_DC) c->vflags |= VF_PAIR_DC;
+    }
+}
+
+void logic_need_pair_off(Cell* c) {
+    logic_need_pair(c);
+    need_complement_half(c->pair_off, c->pair_on);
+}
+
+void logic_commit(Cell* c) {
+    if (!(c->vflags & VF_LINKED)) return;
+    logic_need_pair(c);
+    bf_release(c->on);
+    bf_release(c->off);
+    c->on = c->pair_on;
+    c->off = c->pair_off;
+    c->pair_on = c->pair_off = nullptr;
+    if (c->vflags & VF_PAIR_DC) c->vflags |= VF_DC;
+    c->vflags &= 0xC7FF;
+    level_unlink(c);
+}
+
+void level_link(Cell* c) {
+    Cell* head = cond_stack[cur_level - 1].assigned;
+    c->next_assigned = head->next_assigned;
+    if (head->next_assigned) head->next_assigned->prev_assigned = c;
+    c->prev_assigned = head;
+    head->next_assigned = c;
+}
+
+void level_unlink(Cell* c) {
+    if (c->prev_assigned) c->prev_assigned->next_assigned = c->next_assigned;
+    if (c->next_assigned) c->next_assigned->prev_assigned = c->prev_assigned;
+    c->prev_assigned = c->next_assigned = nullptr;
+}
+
+bool is_one(BF* h) {
+    const logic::Block* l = h->list;
+    if (h->flags & logic::BF_MINIMAL) {
+        if (l->next || l->count != 1) return false;
+        for (int w = 0; w < logic::nwords; ++w)
+            if (l->care[w]) return false;
+        return true;
+    }
+    if (l->count == 0) return false;
+    BF* partner = h->complement;
+    if (partner) {
+        if (!partner->list) partner->list = logic::list_complement(l);
+        return partner->list->count == 0;
+    }
+    logic::Block* comp = logic::list_complement(l);
+    bool empty = comp->count == 0;
+    logic::list_free(comp);
+    return empty;
+}
+
+int logic_has_dc(Cell* c) {
+    logic_need_pair(c);
+    if (!(c->vflags & VF_PAIR_DC)) return 0;
+    if (c->vflags & VF_DC_SEEN) return 1;
+    BF* all = logic::bf_or(c->pair_off, c->pair_on);
+    bool covered = is_one(all);
+    bf_release(all);
+    if (covered) {
+        c->vflags &= ~VF_PAIR_DC;
+        return 0;
+    }
+    c->vflags |= VF_DC_SEEN;
+    return 1;
+}
+
+void logic_prefer_smaller(Cell* c) {
+    if (!(c->vflags & VF_LINKED) || (c->vflags & VF_TAGGED)) return;
+    if (logic::list_count(c->pair_on->list) < logic::list_count(c->on->list)) {
+        bf_release(c->on);
+        c->on = bf_addref(c->pair_on);
+    }
+    if (!(c->vflags & VF_PAIR_DC)) {
+        level_unlink(c);
+        c->vflags &= 0x87FF;
+        bf_release(c->off);
+        c->off = bf_addref(c->pair_off);
+    } else if (c->off->list &&
+               logic::list_count(c->pair_off->list) < logic::list_count(c->off->list)) {
+        bf_release(c->off);
+        c->off = bf_addref(c->pair_off);
+        level_unlink(c);
+        c->vflags |= VF_DC;
+        c->vflags &= 0xC7FF;
+    }
+}
+
+Cell* int_to_logic(const Cell* c) {
+    std::int32_t v = *c->ip;
+    if (driver::pass_no == 2 && v != 0 && v != 1) driver::report(95, 1, &op_pos);
+    return v ? true_cell : false_cell;
+}
+
+BF* output_function(Cell* c) {
+    bool off_side = (c->vflags & VF_MIN_OFF) || settings::polarity_mode == settings::POL_NEG;
+    BF* f;
+    if (!off_side) {
+        if (c->vflags & VF_LINKED) {
+            logic_need_pair(c);
+            f = c->pair_on;
+        } else {
+            f = c->on;
+        }
+    } else if (c->vflags & VF_LINKED) {
+        logic_need_pair_off(c);
+        f = c->pair_off;
+    } else {
+        logic_need_off(c);
+        f = c->off;
+    }
+    logic::bf_sort(f);
+    return f;
+}
+
+}  // namespace interp

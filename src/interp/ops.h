@@ -1,0 +1,34 @@
+// What the operators compute on Boolean, group and integer values.
+#pragma once
+#include "interp/cell.h"
+
+namespace interp {
+
+// Operator codes: infix 0..15, prefix 16..19.
+enum OpCode {
+    OP_OR, OP_XOR, OP_AND, OP_NE, OP_EQ, OP_LE, OP_GE, OP_LT, OP_GT,
+    OP_SHL, OP_SHR, OP_SUB, OP_ADD, OP_DIV, OP_MUL, OP_WIDTH,
+    OP_NOT, OP_BITS, OP_COMPL, OP_NEG
+};
+constexpr int OP_COUNT = 20;
+
+struct OpInfo {
+    const char* symbol;
+    int len;
+    int prec;
+};
+extern const OpInfo op_table[OP_COUNT];
+
+// Classifies an operand pair (0..6, 257, 258, 260, or -1).
+int type_pair(const Cell* a, const Cell* b);
+
+// Applies an operator to two operands (prefix operators take b only);
+// returns a new cell, or null after a message at op_pos.
+Cell* op_apply(Cell* a, Cell* b, int code);
+
+// Boolean NOT of a Boolean value or of each element of a group.
+Cell* logic_not(Cell* a);
+// Element-wise group of `count` elements, element i = bit i of n.
+Cell* bits_group(std::int32_t n, int count);
+
+}  // namespace interp
