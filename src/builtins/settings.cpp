@@ -46,3 +46,7 @@ void init_settings() {
 }
 
 }  // namespace settings
+
+namespace settings {
+void setparam_statement() {}
+}  // namespace settings

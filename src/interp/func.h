@@ -4,6 +4,8 @@
 #include "source/store.h"
 #include "symbols/symtab.h"
 
+namespace builtins { struct ArgFrame; }
+
 namespace interp {
 
 struct FuncRecord {
@@ -16,10 +18,17 @@ struct FuncRecord {
     Cell* result;
 };
 
+// Reads a function declaration; the current token is its name.
+void function_declaration(int result_kind);
+
 // Walks every function body in check mode (end of pass 1).
 void check_function_bodies();
 
 // Parses a call at `name(` and runs it; the result cell, or null.
 Cell* call_parse();
+// Binds the arguments and runs the body (pass 2); the result cell, or null.
+Cell* call_user(FuncRecord* f, builtins::ArgFrame& frame);
+// The variable of a status code, or null after message 107.
+Cell* var_by_status(std::int32_t code);
 
 }  // namespace interp

@@ -1,15 +1,521 @@
-// The statement interpreter (first version: skips each statement).
+// The statement interpreter: the dispatcher, blocks, if, .if, .switch with
+// its state-machine statements, loops, break/continue/return, values and the
+// execution trace.  Pass 1 checks every branch once; pass 2 executes.
 #include "interp/stmt.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "builtins/settings.h"
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "interp/assign.h"
+#include "interp/cond.h"
+#include "interp/expr.h"
+#include "interp/func.h"
+#include "interp/ops.h"
 #include "source/tokenizer.h"
+#include "symbols/symtab.h"
 
 namespace interp {
+
+using source::cur_char;
+using source::cur_pos;
+using source::token_is;
+using source::token_pending;
 
 source::SrcPos stmt_pos;
 Context ctx;
 
+namespace {
+
+constexpr int TRACE_NAME_MAX = 80;
+char last_traced[TRACE_NAME_MAX + 1];
+
+bool pass2() { return driver::pass_no == 2; }
+
+// Requires `c` at the current character; reports message 10 otherwise.
+bool expect(char c) {
+    if (cur_char == c && !token_pending()) return true;
+    driver::report_c(c, 10, 2, &cur_pos);
+    return false;
+}
+
+// The mark from which the text after a skipped statement is read again.
+source::Mark resume_mark() { return token_pending() ? source::tok_mark : source::cur_mark; }
+
+void trace_line() {
+    const source::Segment* seg = stmt_pos.seg;
+    if (!seg) return;
+    int ok = 1;
+    if (std::strncmp(last_traced, seg->file, TRACE_NAME_MAX) != 0) {
+        std::snprintf(last_traced, sizeof last_traced, "%s", seg->file);
+        ok = std::fprintf(driver::trace_stream, "** tracing file   %s : **\n", seg->file) >= 0;
+    }
+    if (ok) ok = std::fprintf(driver::trace_stream, " ** trace ** line: %d,   col: %d\n", seg->line,
+                              stmt_pos.col) >= 0;
+    if (!ok) driver::report(85, 4, nullptr);
+}
+
+// Takes the else word of an if (".else" of a .if) when it follows.
+bool take_else(const char* word) {
+    source::next_token();
+    if (!token_is(word)) return false;
+    source::take_token();
+    return true;
+}
+
+void if_statement(bool dotted) {
+    const char* else_word = dotted ? ".else" : "else";
+    source::take_token();
+    Cell* c = nullptr;
+    source::SrcPos cond_pos = cur_pos;
+    if (expect('(')) {
+        source::skip_char();
+        source::next_token();
+        cond_pos = source::tok_pos;
+        c = expr_eval(nullptr);
+        if (c && !expect(')')) {
+            cell_free(c);
+            c = nullptr;
+        }
+    }
+    if (!c) {
+        take_else(else_word);
+        return;
+    }
+    source::skip_char();
+    if (c->type == VT_INT && !dotted) {
+        std::int32_t n = *c->ip;
+        cell_free(c);
+        if (!pass2()) {
+            stmt_execute();
+            if (take_else(else_word)) stmt_execute();
+        } else if (n != 0) {
+            stmt_execute();
+            if (take_else(else_word)) source::skip_one_statement();
+        } else {
+            source::skip_one_statement();
+            if (take_else(else_word)) stmt_execute();
+        }
+        return;
+    }
+    if (c->type == VT_LOGIC) {
+        cond_push(c);
+        cell_free(c);
+        stmt_execute();
+        if (take_else(else_word)) {
+            cond_else();
+            stmt_execute();
+        }
+        cond_pop();
+        return;
+    }
+    cell_free(c);
+    driver::report(55, 3, &cond_pos);
+    stmt_execute();
+    if (take_else(else_word)) stmt_execute();
+}
+
+void switch_statement() {
+    source::take_token();
+    if (!expect('(')) return;
+    source::skip_char();
+    source::next_token();
+    source::SrcPos state_pos = source::tok_pos;
+    int index = 0;
+    Cell* state = ref_parse(&index, 0);
+    if (!state) return;
+    int kind = state->symbol ? state->symbol->kind : 0;
+    // A single element of a group carries its group's entry: only whole
+    // groups can hold a state.
+    if (!(kind & symbols::K_ARRAY) || !is_group(state)) {
+        driver::report(27, 2, &state_pos);
+        return;
+    }
+    if (index == 1) {
+        driver::report(55, 2, &state_pos);
+        return;
+    }
+    Cell* next = kind == symbols::K_ARRAY + symbols::K_FF ? state->part : nullptr;
+    if (cur_char == '-' && source::next_ch == '>') {
+        if (kind != symbols::K_ARRAY + symbols::K_INPUT && kind != symbols::K_ARRAY + symbols::K_BOOL) {
+            driver::report(55, 2, &state_pos);
+            return;
+        }
+        source::next_char();
+        source::skip_char();
+        source::next_token();
+        source::SrcPos next_pos = source::tok_pos;
+        next = ref_parse(&index, 0);
+        if (!next) return;
+        int nkind = next->symbol ? next->symbol->kind : 0;
+        if (nkind != symbols::K_ARRAY + symbols::K_BOOL || !is_group(next)) {
+            driver::report(55, 2, &next_pos);
+            return;
+        }
+        bool varlen = (state->dflags & DF_VARLEN) || (next->dflags & DF_VARLEN);
+        if (state->count != next->count && (pass2() || !varlen)) {
+            driver::report(28, 2, &next_pos);
+            return;
+        }
+    }
+    if (!expect(')')) return;
+    source::skip_char();
+    if (!expect('{')) return;
+    source::skip_char();
+    Context saved = ctx;
+    ctx.switch_state = state;
+    ctx.next_state = next;
+    ctx.case_value = 0;
+    cond_push(true_cell);
+    bool labelled = false;
+    for (;;) {
+        source::next_token();
+        if (cur_char == '}' && !token_pending()) break;
+        bool word_label = token_is("case");
+        if (word_label || (!token_pending() && cur_char == '@')) {
+            if (word_label)
+                source::take_token();
+            else
+                source::skip_char();
+            Cell* label = cell_new(VT_LOGIC);
+            bool ok = true;
+            for (;;) {
+                if (eval_int(false, &ctx.case_value)) {
+                    ok = false;
+                    break;
+                }
+                Cell* t = state_test(state, ctx.case_value);
+                Cell* u = op_apply(label, t, OP_OR);
+                cell_free(t);
+                cell_free(label);
+                label = u;
+                if (cur_char != ',') break;
+                source::skip_char();
+            }
+            if (ok && !expect(':')) ok = false;
+            if (!ok) {
+                cell_free(label);
+                continue;
+            }
+            source::skip_char();
+            cond_pop();
+            cond_push(label);
+            cell_free(label);
+            labelled = true;
+            continue;
+        }
+        if (!labelled) driver::report(26, 3, token_pending() ? &source::tok_pos : &cur_pos);
+        stmt_execute();
+    }
+    source::skip_char();
+    ctx = saved;
+    cond_pop();
+}
+
+// stay / xstay / jump / xjump: assign a state number to the next-state group.
+void next_state_statement(bool jump, int mode) {
+    source::take_token();
+    if (!ctx.next_state) {
+        driver::report(29, 2, &stmt_pos);
+        return;
+    }
+    std::int32_t n = ctx.case_value;
+    if (jump) {
+        source::next_token();
+        source::SrcPos expr_pos = source::tok_pos;
+        Cell* v = expr_eval(nullptr);
+        if (!v) return;
+        if (v->type != VT_INT) {
+            cell_free(v);
+            driver::report(13, 2, &expr_pos);
+            return;
+        }
+        n = *v->ip;
+        cell_free(v);
+    }
+    if (!expect(';')) return;
+    op_pos = stmt_pos;
+    Cell* g = bits_group(n, 32);
+    int r = assign(ctx.next_state, g, mode, -1);
+    cell_free(g);
+    if (r == 0) source::skip_char();
+}
+
+// Runs the loop body once, in its own iteration entry; false when every path
+// has left the loop.
+bool run_iteration(source::Mark body) {
+    source::seek_source(body);
+    cond_push(true_cell);
+    stmt_execute();
+    cond_pop();
+    return !logic::bf_empty(cond_stack[cond_depth - 1].cond);
+}
+
+void while_statement() {
+    source::take_token();
+    if (!expect('(')) return;
+    source::skip_char();
+    if (!pass2()) {
+        std::int32_t n;
+        if (eval_int(false, &n)) return;
+        if (!expect(')')) return;
+        source::skip_char();
+        Context saved = ctx;
+        ctx.loop_level = cond_depth;
+        stmt_execute();
+        ctx = saved;
+        return;
+    }
+    source::Mark cond_mark = source::cur_mark;
+    std::int32_t n;
+    if (eval_int(false, &n) || !expect(')')) return;
+    source::skip_char();
+    source::Mark body = source::cur_mark;
+    source::skip_one_statement();
+    source::Mark after = resume_mark();
+    Context saved = ctx;
+    ctx.loop_level = cond_depth;
+    cond_push(true_cell);
+    while (n != 0) {
+        if (!run_iteration(body)) break;
+        source::seek_source(cond_mark);
+        if (eval_int(false, &n)) return;
+    }
+    cond_pop();
+    ctx = saved;
+    source::seek_source(after);
+}
+
+void for_statement() {
+    source::take_token();
+    if (!expect('(')) return;
+    source::skip_char();
+    source::next_token();
+    source::SrcPos var_pos = source::tok_pos;
+    int index = 0;
+    Cell* var = ref_parse(&index, 0);
+    if (!var) return;
+    if (var->type != VT_INT) {
+        driver::report(35, 2, &var_pos);
+        return;
+    }
+    if (!expect('=')) return;
+    source::skip_char();
+    std::int32_t start = 0, end = 0, step = 1;
+    if (eval_int(false, &start)) return;
+    if (!expect(',')) return;
+    source::skip_char();
+    if (eval_int(false, &end)) return;
+    if (cur_char == ',') {
+        source::skip_char();
+        source::next_token();
+        source::SrcPos step_pos = source::tok_pos;
+        if (eval_int(false, &step)) return;
+        if (pass2() && step == 0) {
+            driver::report(36, 2, &step_pos);
+            return;
+        }
+    }
+    if (!expect(')')) return;
+    source::skip_char();
+    Context saved = ctx;
+    ctx.loop_level = cond_depth;
+    if (!pass2()) {
+        stmt_execute();
+        ctx = saved;
+        return;
+    }
+    source::Mark body = source::cur_mark;
+    source::skip_one_statement();
+    source::Mark after = resume_mark();
+    cond_push(true_cell);
+    *var->ip = start;
+    while (step > 0 ? *var->ip <= end : *var->ip >= end) {
+        if (!run_iteration(body)) break;
+        *var->ip = static_cast<std::int32_t>(static_cast<std::uint32_t>(*var->ip) +
+                                             static_cast<std::uint32_t>(step));
+    }
+    cond_pop();
+    ctx = saved;
+    source::seek_source(after);
+}
+
+// break / continue and their v1. forms.
+void leave_statement(bool is_break, bool all_paths) {
+    source::take_token();
+    if (!expect(';')) return;
+    if (!pass2()) {
+        if (ctx.loop_level == -1) {
+            driver::report(22, 2, &stmt_pos);
+            return;
+        }
+        source::skip_char();
+        return;
+    }
+    source::skip_char();
+    logic::BF* c = all_paths ? logic::bf_one : current_cond;
+    cond_break(c, is_break ? ctx.loop_level : ctx.loop_level + 1);
+}
+
+void return_statement(bool all_paths) {
+    source::take_token();
+    FuncRecord* f = ctx.cur_function;
+    if (!pass2() && !f) {
+        driver::report(22, 2, &stmt_pos);
+        return;
+    }
+    Cell* v = expr_eval(nullptr);
+    if (!v) return;
+    if (!expect(';')) {
+        cell_free(v);
+        return;
+    }
+    if (!pass2()) {
+        int k = f->result_kind;
+        bool ok = k == v->type || (k == symbols::K_BOOL && v->type == VT_INT);
+        cell_free(v);
+        if (!ok) {
+            driver::report(30, 2, &stmt_pos);
+            return;
+        }
+        source::skip_char();
+        return;
+    }
+    op_pos = stmt_pos;
+    bool boolean = f->result_kind == symbols::K_BOOL || f->result_kind == VT_GROUP;
+    if (boolean && assign(f->result, v, MODE_QUIET, -1)) {
+        cell_free(v);
+        return;
+    }
+    cond_break(all_paths ? logic::bf_one : current_cond, ctx.func_base);
+    // An integer or string result is set only by a return on every path.
+    if (!boolean && logic::bf_empty(cond_stack[ctx.func_base].cond) &&
+        assign(f->result, v, MODE_QUIET, -1)) {
+        cell_free(v);
+        return;
+    }
+    cell_free(v);
+    source::skip_char();
+}
+
+void values_statement() {
+    source::take_token();
+    if (current_cond != logic::bf_one) driver::report_s("values", 31, 1, &stmt_pos);
+    if (!expect('(')) return;
+    op_pos = stmt_pos;
+    source::skip_char();
+    if (cur_char == ')' && !token_pending()) {
+        source::skip_char();
+    } else {
+        for (;;) {
+            source::next_token();
+            source::SrcPos item_pos = source::tok_pos;
+            int index = 0;
+            Cell* target = ref_parse(&index, 0);
+            if (!target) return;
+            if (target->type != VT_SIGNAL && target->type != VT_SIGNAL_GROUP) {
+                driver::report(55, 2, &item_pos);
+                return;
+            }
+            if (!expect('=')) return;
+            source::skip_char();
+            Cell* v = expr_eval(nullptr);
+            if (!v) return;
+            bool fits = target->type == VT_SIGNAL ? (v->type == VT_LOGIC || v->type == VT_INT)
+                                                  : is_group(v);
+            cell_free(v);
+            if (!fits) {
+                driver::report(33, 2, &item_pos);
+                return;
+            }
+            if (cur_char == ',') {
+                source::skip_char();
+                continue;
+            }
+            if (cur_char == ')') {
+                source::skip_char();
+                break;
+            }
+            driver::report(34, 2, &cur_pos);
+            return;
+        }
+    }
+    if (!expect(';')) return;
+    source::skip_char();
+}
+
+void call_statement() {
+    Cell* r = call_parse();
+    if (!r) return;
+    cell_free(r);
+    if (!expect(';')) return;
+    source::skip_char();
+}
+
+}  // namespace
+
 void stmt_execute() {
     source::next_token();
-    source::skip_statement();
+    if (logic::bf_empty(current_cond)) {
+        source::skip_one_statement();
+        return;
+    }
+    stmt_pos = token_pending() ? source::tok_pos : cur_pos;
+    if (cur_char == '{' && !token_pending()) {
+        source::skip_char();
+        source::next_token();
+        while (!(cur_char == '}' && !token_pending())) {
+            stmt_execute();
+            source::next_token();
+        }
+        source::skip_char();
+        return;
+    }
+    if (pass2()) {
+        ++driver::stmt_executed;
+        driver::check_interrupt("executing");
+        if (driver::trace_on) trace_line();
+    } else {
+        ++driver::stmt_parsed;
+        driver::check_interrupt("checking syntax");
+    }
+    if (!token_pending()) {
+        driver::report(16, 2, &cur_pos);
+        return;
+    }
+    std::string_view w = source::token;
+    if (w == "if") return if_statement(false);
+    if (w == ".if") return if_statement(true);
+    if (w == ".switch") return switch_statement();
+    if (w == "stay") return next_state_statement(false, MODE_WARN);
+    if (w == "xstay") return next_state_statement(false, MODE_QUIET);
+    if (w == "jump") return next_state_statement(true, MODE_WARN);
+    if (w == "xjump") return next_state_statement(true, MODE_QUIET);
+    if (w == "while") return while_statement();
+    if (w == "for") return for_statement();
+    if (w == "continue") return leave_statement(false, false);
+    if (w == "break") return leave_statement(true, false);
+    if (w == "return") return return_statement(false);
+    if (w == "v1.continue") return leave_statement(false, true);
+    if (w == "v1.break") return leave_statement(true, true);
+    if (w == "v1.return") return return_statement(true);
+    if (w == "values") return values_statement();
+    if (w == "setparam") return settings::setparam_statement();
+    if (cur_char != '(') {
+        if (w == "end") {
+            driver::report(21, 2, &source::tok_pos);
+            return;
+        }
+        if (!pass2() && source::is_statement_start(w)) {
+            driver::report(22, 2, &source::tok_pos);
+            return;
+        }
+        return assignment_statement();
+    }
+    call_statement();
 }
 
 }  // namespace interp

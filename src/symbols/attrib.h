@@ -38,5 +38,9 @@ extern AttrDef* node_attribs;
 extern AttrDef* ff_attribs;
 
 AttrValue* find_attrib(AttrValue* list, const char* name);
+// Reads the parenthesised attribute lists of a declaration; the value list of
+// the first declared variable (the next ones follow through next_elem of the
+// head), or null after a message.
+AttrValue* parse_attrib_values(AttrDef* defs);
 
 }  // namespace symbols

@@ -133,6 +133,10 @@ Symbol* declare_symbol(const char* name, int kind, bool check_reserved) {
     return append_with_cell(*scope_locals, name, kind, type);
 }
 
+Symbol* append_symbol(SymList& list, const char* name, int kind) {
+    return append_entry(list, name, kind);
+}
+
 Symbol* find_symbol(const SymList& list, const char* name) {
     if (!name[0]) return nullptr;
     for (Symbol* e = list.head; e; e = e->next)

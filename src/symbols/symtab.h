@@ -55,6 +55,8 @@ extern interp::ListNode* ff_list;      // scalar flip-flop cells
 
 Symbol* declare_symbol(const char* name, int kind, bool check_reserved);
 Symbol* find_symbol(const SymList& list, const char* name);
+// Appends an entry without a cell (function parameters).
+Symbol* append_symbol(SymList& list, const char* name, int kind);
 interp::Cell* lookup_symbol(const char* name);
 void number_variable(Symbol* entry);
 void group_append(interp::Cell* group, interp::Cell* element);
