@@ -1,6 +1,11 @@
 // Output settings: defaults and the setparam statement.
 #include "builtins/settings.h"
 
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "interp/expr.h"
+#include "source/tokenizer.h"
+
 namespace settings {
 
 std::string default_polarity;
@@ -48,5 +53,121 @@ void init_settings() {
 }  // namespace settings
 
 namespace settings {
-void setparam_statement() {}
+
+namespace {
+
+constexpr int VALUE_TEXT_MAX = 1023;
+
+bool pass2() { return driver::pass_no == 2; }
+
+bool semicolon() {
+    if (source::cur_char == ';' && !source::token_pending()) return true;
+    driver::report_c(';', 10, 2, &source::cur_pos);
+    return false;
+}
+
+// A string value: a quoted text or a bare word.  False after a message.
+bool string_value(std::string& setting) {
+    char text[VALUE_TEXT_MAX + 2];
+    if (source::read_name(text, sizeof text)) return false;
+    if (!semicolon()) return false;
+    if (pass2()) setting = text;
+    return true;
+}
+
+// YES or NO in any letter case.
+bool yes_no_value(int& setting) {
+    source::next_token();
+    source::SrcPos word_pos = source::tok_pos;
+    std::string word = source::token;
+    source::take_token();
+    if (!semicolon()) return false;
+    if (word == "yes" || word == "no") {
+        if (pass2()) setting = word == "yes";
+    } else {
+        driver::report(54, 3, &word_pos);
+    }
+    return true;
+}
+
+// A constant integer expression within bounds (checked while executing).
+bool int_value(int& setting, int low, int high, const source::SrcPos& value_pos) {
+    std::int32_t v = 0;
+    if (interp::eval_int(true, &v)) return false;
+    if (!semicolon()) return false;
+    if (!pass2()) return true;
+    if (v < low || v > high) {
+        driver::report(67, 2, &value_pos);
+        return false;
+    }
+    setting = v;
+    return true;
+}
+
+struct StringKey {
+    const char* key;
+    std::string* setting;
+};
+
+}  // namespace
+
+void setparam_statement() {
+    source::take_token();
+    source::next_token();
+    std::string key = source::token_raw;
+    source::SrcPos key_pos = source::tok_pos;
+    source::take_token();
+    source::SrcPos value_pos = source::cur_pos;
+    bool ok;
+    if (key == "default_polarity") {
+        ok = string_value(default_polarity);
+        if (!ok) return;
+        if (default_polarity == "neg")
+            polarity_mode = POL_NEG;
+        else if (default_polarity == "pos")
+            polarity_mode = POL_POS;
+        else if (default_polarity == "prog")
+            polarity_mode = POL_PROG;
+        else {
+            driver::report(67, 2, &value_pos);
+            return;
+        }
+    } else if (key == "reformat_extension") {
+        ok = yes_no_value(reformat_extension);
+    } else if (key == "check_sim_dc") {
+        int value = check_sim_dc;
+        ok = yes_no_value(value);
+        // Switching the check on reports outputs whose simulated value is
+        // don't-care; that evaluation belongs to the simulator.
+        check_sim_dc = sim_check_dc = value;
+    } else if (key == "chars_per_eqn_line") {
+        ok = int_value(chars_per_eqn_line, 0, 32767, value_pos);
+    } else if (key == "max_sim_iterations") {
+        ok = int_value(max_sim_iterations, 1, 32767, value_pos);
+    } else if (key == "default_minlevel") {
+        int value = default_minlevel;
+        ok = int_value(value, 0, 32767, value_pos);
+        if (value >= 63) value = 62;
+        if (ok && pass2()) default_minlevel = value;
+    } else {
+        const StringKey strings[] = {
+            {"or_operator", &or_operator},         {"and_operator", &and_operator},
+            {"not_operator", &not_operator},       {"assign_operator", &assign_operator},
+            {"endeqn_mark", &endeqn_mark},         {"continuation_line", &continuation_line},
+            {"zero_value", &zero_value},           {"one_value", &one_value},
+            {"name_index_prefix", &name_index_prefix}, {"name_index_suffix", &name_index_suffix},
+            {"ff_extension", &ff_extension},
+        };
+        const StringKey* found = nullptr;
+        for (const StringKey& k : strings)
+            if (key == k.key) found = &k;
+        if (!found) {
+            driver::report(32, 2, &key_pos);
+            return;
+        }
+        ok = string_value(*found->setting);
+    }
+    if (ok) source::skip_char();
+}
+
 }  // namespace settings
