@@ -1,0 +1,108 @@
+// Readers for string literals, bare words and names.
+#include <cstring>
+#include "driver/diag.h"
+#include "interp/cell.h"
+#include "logic/bf.h"
+#include "source/tokenizer.h"
+
+namespace source {
+
+namespace {
+
+bool is_word_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.';
+}
+
+// The character of a string literal at cur_char, escapes interpreted: \n a
+// line end, \t a tab, a backslash before any other character that character.
+// Steps past what it reads.
+char string_char() {
+    char c = cur_char;
+    next_char();
+    if (c != '\\') return c;
+    c = cur_char;
+    next_char();
+    if (c == 'n') return '\n';
+    if (c == 't') return '\t';
+    return c;
+}
+
+}  // namespace
+
+interp::Cell* read_string_value() {
+    interp::Cell* cell = interp::cell_new(interp::VT_STRING);
+    logic::Block* block = cell->text;
+    char* text = logic::block_text(block);
+    int n = 0;
+    next_char();  // the opening quote
+    while (cur_char != '"') {
+        if (cur_char == '\n') {
+            next_char();
+            continue;
+        }
+        if (n == logic::TEXT_BLOCK_CHARS) {
+            text[n] = '\0';
+            block->next = logic::block_new();
+            block = block->next;
+            text = logic::block_text(block);
+            n = 0;
+        }
+        text[n++] = string_char();
+    }
+    text[n] = '\0';
+    skip_char();
+    cell->vflags |= interp::VF_DC;  // a constant
+    return cell;
+}
+
+int read_quoted(char* buffer, int size) {
+    SrcPos open = cur_pos;
+    if (cur_char != '"') {
+        driver::report(16, 2, &cur_pos);
+        return 1;
+    }
+    next_char();
+    int n = 0;
+    while (cur_char != '"' && n < size) {
+        if (cur_char == '\n') {
+            next_char();
+            continue;
+        }
+        buffer[n++] = string_char();
+    }
+    buffer[n] = '\0';
+    if (cur_char != '"') {
+        driver::report(1, 2, &open);
+        return 1;
+    }
+    skip_char();
+    return 0;
+}
+
+int read_word(char* buffer, int size) {
+    SrcPos start = cur_pos;
+    int n = 0;
+    while (is_word_char(cur_char) && n < size) {
+        buffer[n++] = cur_char;
+        next_char();
+    }
+    buffer[n] = '\0';
+    if (is_word_char(cur_char)) {
+        driver::report(1, 2, &start);
+        return 1;
+    }
+    if (n == 0) {
+        driver::report(16, 2, &cur_pos);
+        return 1;
+    }
+    skip_blanks();
+    return 0;
+}
+
+int read_name(char* buffer, int size) {
+    if (cur_char == '"') return read_quoted(buffer, size - 1);
+    return read_word(buffer, size - 1);
+}
+
+}  // namespace source
