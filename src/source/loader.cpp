@@ -127,14 +127,15 @@ void load_source() {
         // Blanks, tabs and line ends between runs (inside a string only line
         // ends); everything inside a false conditional region.
         for (;;) {
-            if (pc.ch == END_OF_INPUT) {
-                if (pp_end_counter() >= 3) {
-                    pp_finish();
-                    return;
+            if (pp_skip_depth() == 0) {
+                if (pc.ch == END_OF_INPUT) {
+                    if (pp_end_counter() >= 3) {
+                        pp_finish();
+                        return;
+                    }
+                } else if (pc.ch != '\n' && (pc.in_string || (pc.ch != ' ' && pc.ch != '\t'))) {
+                    break;
                 }
-            } else if (pp_skip_depth() == 0 && pc.ch != '\n' &&
-                       (pc.in_string || (pc.ch != ' ' && pc.ch != '\t'))) {
-                break;
             }
             pc = pp_next();
         }
