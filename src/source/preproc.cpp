@@ -436,10 +436,7 @@ bool pp_discard_line() {
 
 void pp_start() {
     free_macros();
-    for (Level& l : levels) {
-        if (l.fp && l.fp != driver::source_file) std::fclose(l.fp);
-        l = Level{};
-    }
+    for (Level& l : levels) l = Level{};
     level = 0;
     levels[0] = {driver::source_file, driver::source_name, 0};
     line = 1;
@@ -508,6 +505,10 @@ const MacroBody* pp_find_macro(const char* name, std::size_t len) {
     return m ? m->body : nullptr;
 }
 
-void pp_finish() { free_macros(); }
+void pp_finish() {
+    free_macros();
+    levels[0] = Level{};  // the source file stays the driver's
+    level = -1;
+}
 
 }  // namespace source

@@ -1,8 +1,7 @@
-// Readers for string literals, bare words and names.
+// Readers for quoted strings into buffers, bare words and names.
 #include <cstring>
 #include "driver/diag.h"
-#include "interp/cell.h"
-#include "logic/bf.h"
+#include "source/string_char.h"
 #include "source/tokenizer.h"
 
 namespace source {
@@ -14,47 +13,7 @@ bool is_word_char(char c) {
            c == '.';
 }
 
-// The character of a string literal at cur_char, escapes interpreted: \n a
-// line end, \t a tab, a backslash before any other character that character.
-// Steps past what it reads.
-char string_char() {
-    char c = cur_char;
-    next_char();
-    if (c != '\\') return c;
-    c = cur_char;
-    next_char();
-    if (c == 'n') return '\n';
-    if (c == 't') return '\t';
-    return c;
-}
-
 }  // namespace
-
-interp::Cell* read_string_value() {
-    interp::Cell* cell = interp::cell_new(interp::VT_STRING);
-    logic::Block* block = cell->text;
-    char* text = logic::block_text(block);
-    int n = 0;
-    next_char();  // the opening quote
-    while (cur_char != '"') {
-        if (cur_char == '\n') {
-            next_char();
-            continue;
-        }
-        if (n == logic::TEXT_BLOCK_CHARS) {
-            text[n] = '\0';
-            block->next = logic::block_new();
-            block = block->next;
-            text = logic::block_text(block);
-            n = 0;
-        }
-        text[n++] = string_char();
-    }
-    text[n] = '\0';
-    skip_char();
-    cell->vflags |= interp::VF_DC;  // a constant
-    return cell;
-}
 
 int read_quoted(char* buffer, int size) {
     SrcPos open = cur_pos;
