@@ -1,24 +1,147 @@
-// Diagnostics (first version: prints the bare text).
+// The report operations: message texts with their place in the source, the
+// highest severity seen, and what each severity does to the run.
 #include "driver/diag.h"
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include "driver/run.h"
+#include "source/tokenizer.h"
 
 namespace driver {
 
-const char* const message_table[MESSAGE_COUNT] = {};
+char last_file_printed[LAST_FILE_MAX + 1];
 
-void report_text(const char* text, int severity, const source::SrcPos*) {
-    if (severity > max_severity) max_severity = severity;
-    std::fprintf(stdout, "%s\n", text ? text : "");
-    if (severity == 4) exit_run(2);
+namespace {
+
+constexpr int FORMAT_BUF = 128;
+
+// Prints the "file" line when name differs from the last one printed.
+void note_file(const char* name, const char* format) {
+    if (std::strcmp(name, last_file_printed) == 0) return;
+    std::snprintf(last_file_printed, sizeof last_file_printed, "%s", name);
+    std::fprintf(error_stream, format, name);
 }
+
+// Where a message's text has its single conversion: the text before it, the
+// conversion letters and the text after it.
+struct Conversion {
+    std::size_t at = 0;      // offset of '%'
+    std::size_t len = 0;     // length of the conversion, 0 when there is none
+    char kind = 0;           // 'c', 'd', 's' or 'x'
+    bool is_long = false;
+};
+
+Conversion find_conversion(const char* text) {
+    Conversion cv;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '%') continue;
+        const char* q = p + 1;
+        if (*q == 'l') { cv.is_long = true; ++q; }
+        if (*q == 'c' || *q == 'd' || *q == 's' || *q == 'x') {
+            cv.at = static_cast<std::size_t>(p - text);
+            cv.len = static_cast<std::size_t>(q - p) + 1;
+            cv.kind = *q;
+            return cv;
+        }
+        cv.is_long = false;
+    }
+    return cv;
+}
+
+// Fills the conversion of the message text with the already formatted
+// argument and passes the result on.
+void report_formatted(int msg, const char* arg, int severity, const source::SrcPos* pos) {
+    const char* text = message_table[msg];
+    Conversion cv = find_conversion(text);
+    char buf[FORMAT_BUF];
+    if (cv.len == 0) {
+        std::snprintf(buf, sizeof buf, "%s", text);
+    } else {
+        std::snprintf(buf, sizeof buf, "%.*s%s%s", static_cast<int>(cv.at), text, arg,
+                      text + cv.at + cv.len);
+    }
+    report_text(buf, severity, pos);
+}
+
+}  // namespace
+
+void report_text(const char* text, int severity, const source::SrcPos* pos) {
+    if (severity > max_severity) max_severity = severity;
+    if (severity >= 4) {
+        std::fprintf(error_stream, " ** error **  %s \n", text);
+        exit_run(2);
+    }
+    const char* label = severity == 1 ? "warning" : " error ";
+    const source::Segment* seg = pos ? pos->seg : nullptr;
+    int col = pos ? pos->col : 0;
+    if (!seg) {
+        // No text has been read yet (an empty store): no file or line to name.
+        std::fprintf(error_stream, " **%s** line: %3d  col: %3d   %s\n", label, 0, col, text);
+    } else if (!seg->origin) {
+        note_file(seg->file, "*** file:  %s \n");
+        std::fprintf(error_stream, " **%s** line: %3d  col: %3d   %s\n", label, seg->line, col,
+                     text);
+    } else {
+        const source::MacroOrigin* o = seg->origin;
+        note_file(o->file, "*** file:  %s \n");
+        std::fprintf(error_stream, " **%s** line: %3d  col: %3d\n", label, o->line, o->column);
+        if (std::strcmp(last_file_printed, seg->file) != 0) {
+            std::fprintf(error_stream, "     (%s   line: %3d  col: %3d)    %s\n", seg->file,
+                         seg->line, col, text);
+        } else {
+            std::fprintf(error_stream, "     (line: %3d  col: %3d)    %s\n", seg->line, col, text);
+        }
+    }
+    if (severity == 2) {
+        if (pass_no == 2) exit_run(2);
+        source::skip_statement();
+    } else if (severity == 3) {
+        if (pass_no == 2) exit_run(2);
+    }
+}
+
 void report(int msg, int severity, const source::SrcPos* pos) {
     report_text(message_table[msg], severity, pos);
 }
-void report_d(long, int msg, int severity, const source::SrcPos* pos) { report(msg, severity, pos); }
-void report_s(const char*, int msg, int severity, const source::SrcPos* pos) { report(msg, severity, pos); }
-void report_c(char, int msg, int severity, const source::SrcPos* pos) { report(msg, severity, pos); }
-void pp_report(const char* text, int severity, int) { report_text(text, severity, nullptr); }
-void internal_error(int) { exit_run(2); }
+
+void report_d(long value, int msg, int severity, const source::SrcPos* pos) {
+    // The value is a 32-bit integer; %lx shows its 32 bits.
+    auto v = static_cast<std::int32_t>(value);
+    char arg[24];
+    if (find_conversion(message_table[msg]).kind == 'x') {
+        std::snprintf(arg, sizeof arg, "%lx",
+                      static_cast<unsigned long>(static_cast<std::uint32_t>(v)));
+    } else {
+        std::snprintf(arg, sizeof arg, "%ld", static_cast<long>(v));
+    }
+    report_formatted(msg, arg, severity, pos);
+}
+
+void report_s(const char* text, int msg, int severity, const source::SrcPos* pos) {
+    report_formatted(msg, text ? text : "", severity, pos);
+}
+
+void report_c(char c, int msg, int severity, const source::SrcPos* pos) {
+    char arg[2] = {c, '\0'};
+    report_formatted(msg, arg, severity, pos);
+}
+
+void pp_report(const char* text, int severity, int line) {
+    int recorded = severity < 2 ? severity : 2;
+    if (recorded > max_severity) max_severity = recorded;
+    note_file(source::reading_file_name(), "file   %s :\n");
+    if (severity >= 2) {
+        std::fprintf(error_stream, "** error **  line: %d   %s\n", line, text);
+    } else {
+        std::fprintf(error_stream, "**warning**  line: %d   %s\n", line, text);
+    }
+    if (severity >= 4) exit_run(2);
+    if (severity == 2 && !source::pp_discard_line()) exit_run(2);
+}
+
+void internal_error(int number) {
+    std::fprintf(error_stream, "\n ** internal error no. %5d ** execution aborted **\n", number);
+    exit_run(2);
+}
 
 }  // namespace driver

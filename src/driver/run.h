@@ -34,10 +34,19 @@ extern FILE* source_file;                 // opened by the command line
 extern char source_name[NAME_MAX_LEN + 1];
 extern char include_path[NAME_MAX_LEN + 1];
 
+// Default minimization level, set by -M (-1..62).
+extern int default_minlevel;
+
 extern long decl_count;       // declarations parsed
 extern long stmt_parsed;      // statements checked in pass 1
 extern long stmt_executed;    // statements executed in pass 2
 extern source::Mark main_start;
+
+// Start-up values of the run state.
+void start_up();
+// Reads the whole command line, opening every file it names; ends the run on
+// the banner, the help text and every command-line error.
+void read_command_line(int argc, char** argv);
 
 // Never return.
 [[noreturn]] void exit_run(int status);

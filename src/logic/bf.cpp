@@ -1,15 +1,164 @@
-// Boolean functions (first version: engine state only).
+// Boolean function handles: the pool, reference counts and complement
+// partners, the two constants, sorting, and the algebra on functions.
+#include <cstring>
+#include "driver/run.h"
 #include "logic/bf.h"
+#include "logic/mem.h"
+#include "logic/pool.h"
+#include "logic/sharp.h"
 
 namespace logic {
 
-int nwords = 128;
-int cubes_per_block = 1;
 BF* bf_one = nullptr;
 BF* bf_zero = nullptr;
-long live_blocks = 0;
 long live_functions = 0;
 
-void bf_init() {}
+// Handles given back, chained through their complement field.
+static BF* handle_free_list = nullptr;
+
+void bf_init() {
+    block_pool_reset();
+    handle_free_list = nullptr;
+    cubes_per_block = AREA_WORDS / nwords;
+
+    // The universal cube: every care and value word clear, in all 128 words,
+    // so the list stays valid whatever W becomes later.
+    Block* one = block_new();
+    one->count = 1;
+    std::memset(one->value, 0, sizeof one->value);
+    std::memset(one->care, 0, sizeof one->care);
+
+    bf_one = bf_new();
+    bf_one->list = one;
+    bf_one->flags = BF_MINIMAL;
+    bf_zero = bf_new();
+    bf_zero->list = block_new();
+    bf_zero->flags = BF_MINIMAL;
+    bf_one->complement = bf_zero;
+    bf_zero->complement = bf_one;
+}
+
+BF* bf_new() {
+    BF* h = handle_free_list;
+    if (h)
+        handle_free_list = h->complement;
+    else
+        h = static_cast<BF*>(mem_alloc(sizeof(BF)));
+    h->list = nullptr;
+    h->complement = nullptr;
+    h->refs = 1;
+    h->flags = 0;
+    ++live_functions;
+    return h;
+}
+
+BF* bf_addref(BF* h) {
+    if (h) ++h->refs;
+    return h;
+}
+
+static void handle_free(BF* h) {
+    if (h->list) list_free(h->list);
+    h->list = nullptr;
+    --live_functions;
+    h->complement = handle_free_list;
+    handle_free_list = h;
+}
+
+void bf_release(BF* h) {
+    if (!h) return;
+    if (--h->refs >= 1) return;
+    BF* c = h->complement;
+    if (c) {
+        // Kept alive as the cached complement of a referenced partner.
+        if (c->refs > 0) return;
+        handle_free(c);
+    }
+    handle_free(h);
+}
+
+void bf_sort(BF* h) {
+    if (h->flags & BF_SORTED) return;
+    h->flags |= BF_SORTED;
+    if (list_at_most_one(h->list)) return;
+    Block* sorted = list_sorted(h->list);
+    list_free(h->list);
+    h->list = sorted;
+}
+
+// A new handle for a freshly built list; a list of at most one cube is
+// already in minimized form.
+static BF* bf_from_list(Block* list) {
+    BF* h = bf_new();
+    h->list = list;
+    if (list_at_most_one(list)) h->flags = BF_MINIMAL;
+    return h;
+}
+
+static bool pass1() { return driver::pass_no == 1; }
+
+// A list that is exactly one universal cube.
+static bool list_is_one(const Block* list) {
+    return list->next == nullptr && list->count == 1 && cube_universal(list, 0);
+}
+
+BF* bf_not(BF* a) {
+    if (pass1()) return bf_addref(bf_zero);
+    if (a->list->count == 0) return bf_addref(bf_one);
+    if (a == bf_one) return bf_addref(bf_zero);
+    BF* c = a->complement;
+    if (c && c->list) return bf_addref(c);
+
+    Block* r = list_sharp(bf_one->list, a->list);
+    if (r == bf_one->list) return bf_addref(bf_one);
+    if (c) {
+        // The partner's list had been taken away: give it the new one.
+        c->list = r;
+        return bf_addref(c);
+    }
+    c = bf_new();
+    c->list = r;
+    a->complement = c;
+    c->complement = a;
+    return c;
+}
+
+BF* bf_and(BF* a, BF* b) {
+    if (pass1() || a->list->count == 0 || b->list->count == 0) return bf_addref(bf_zero);
+    if (a == bf_one) return bf_addref(b);
+    if (b == bf_one) return bf_addref(a);
+    return bf_from_list(list_and(a->list, b->list));
+}
+
+BF* bf_or(BF* a, BF* b) {
+    if (pass1()) return bf_addref(bf_zero);
+    if (a->list->count == 0) return bf_addref(b);
+    if (b->list->count == 0) return bf_addref(a);
+    if (list_is_one(a->list) || list_is_one(b->list)) return bf_addref(bf_one);
+    BF* h = bf_new();
+    h->list = list_copy(a->list);
+    list_append(h->list, b->list);
+    return h;
+}
+
+BF* bf_and_not(BF* a, BF* b) {
+    if (pass1() || b == bf_one) return bf_addref(bf_zero);
+    if (b->list->count == 0) return bf_addref(a);
+    Block* r = list_sharp(a->list, b->list);
+    if (r == a->list) return bf_addref(a);
+    return bf_from_list(r);
+}
+
+BF* bf_xor(BF* a, BF* b) {
+    if (pass1()) return bf_addref(bf_zero);
+    if (a->list->count == 0) return bf_addref(b);
+    if (b->list->count == 0) return bf_addref(a);
+    BF* t1 = bf_and_not(a, b);
+    BF* t2 = bf_and_not(b, a);
+    BF* r = bf_or(t1, t2);
+    bf_release(t1);
+    bf_release(t2);
+    return r;
+}
 
 }  // namespace logic

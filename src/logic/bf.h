@@ -77,4 +77,58 @@ BF* bf_xor(BF* a, BF* b);
 // True when the function's list holds no cube.
 inline bool bf_empty(const BF* h) { return h->list->count == 0; }
 
+// ---- Helpers on cube lists ----
+
+// True when the list holds no cube or exactly one.
+inline bool list_at_most_one(const Block* list) {
+    return list->next == nullptr && list->count <= 1;
+}
+
+// The last block of a list (where cubes are appended).
+inline Block* list_last(Block* list) {
+    while (list->next) list = list->next;
+    return list;
+}
+
+// Takes the next free slot at the end of a list whose last block is `tail`,
+// chaining a new block when `tail` is full. Returns the block that holds the
+// slot (the new last block) and stores the slot's word offset in `off`.
+// The slot's words are not cleared.
+inline Block* list_add_slot(Block* tail, int& off) {
+    if (static_cast<int>(tail->count) >= cubes_per_block) {
+        Block* b = block_new();
+        tail->next = b;
+        tail = b;
+    }
+    off = static_cast<int>(tail->count++) * nwords;
+    return tail;
+}
+
+// Appends a copy of the cube (W value words, W care words) to the list whose
+// last block is `tail`; returns the new last block.
+Block* list_add_cube(Block* tail, const Word* value, const Word* care);
+
+// The k-th cube of a list, counted from 0; k must be below list_count.
+CubeRef list_cube(Block* list, long k);
+
+// A cube whose care words are all 0 (the constant one).
+inline bool cube_universal(const Block* b, int off) {
+    for (int w = 0; w < nwords; ++w)
+        if (b->care[off + w] != 0) return false;
+    return true;
+}
+
+// The product of two lists as the AND of every pair of intersecting cubes,
+// a's cubes in the outer loop. The single-word form is used when W is 1 and
+// gives the same cubes in the same order.
+Block* list_and(const Block* a, const Block* b);
+Block* list_and_any(const Block* a, const Block* b);
+Block* list_and_w1(const Block* a, const Block* b);
+
+// A new list with the cubes of `list` in cube_compare order, exact
+// duplicates removed. The single-word form is used when W is 1.
+Block* list_sorted(Block* list);
+Block* list_sorted_any(Block* list);
+Block* list_sorted_w1(Block* list);
+
 }  // namespace logic

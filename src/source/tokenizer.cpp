@@ -1,5 +1,8 @@
-// Tokenizer (first version: an empty stream).
+// The character stream over the source store and the word-token reader.
 #include "source/tokenizer.h"
+#include <cstring>
+#include "driver/diag.h"
+#include "driver/run.h"
 
 namespace source {
 
@@ -13,26 +16,141 @@ char token[TOKEN_BUF];
 SrcPos tok_pos;
 Mark tok_mark;
 
-void next_char() {}
-void skip_blanks() {}
-void skip_char() {}
-void next_token() {}
+namespace {
+
+// The reader: where next_ch was taken from.
+const Segment* rd_seg = nullptr;
+int rd_off = 0;
+// Requests made past the end of the store.
+int end_counter = 0;
+
+// Moves the reader over the ends of segments (empty ones included); false
+// when the store has no more characters.
+bool settle_reader() {
+    while (rd_seg && rd_off >= rd_seg->len) {
+        rd_seg = rd_seg->next;
+        rd_off = 0;
+    }
+    if (!rd_seg) return false;
+    next_ch = rd_seg->text[rd_off];
+    next_pos = {rd_seg, rd_seg->column + rd_off};
+    return true;
+}
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_word_char(char c) { return is_letter(c) || is_digit(c) || c == '_' || c == '.'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+void next_char() {
+    if (end_counter != 0) {
+        if (end_counter++ > 10) {
+            driver::report(73, 3, &cur_pos);
+            driver::exit_run(2);
+        }
+        return;
+    }
+    cur_pos = next_pos;
+    cur_char = next_ch;
+    cur_mark = {rd_seg, rd_off};
+    ++rd_off;
+    if (!settle_reader()) ++end_counter;
+}
+
+void skip_blanks() {
+    while (cur_char == ' ' || cur_char == '\t' || cur_char == '\n') next_char();
+}
+
+void skip_char() {
+    next_char();
+    skip_blanks();
+}
+
+void next_token() {
+    if (token_raw[0] != '\0') return;
+    tok_pos = cur_pos;
+    tok_mark = cur_mark;
+    int n = 0;       // characters stored
+    int counted = 0; // characters counted against the limit
+    if (cur_char == '\'') {
+        // A character constant: an escape pair stores two characters and
+        // counts once; the closing quote is stored too.
+        token_raw[n++] = cur_char;
+        ++counted;
+        next_char();
+        while (counted < TOKEN_MAX && cur_char != '\'' && cur_char != '\n') {
+            if (cur_char == '\\') {
+                token_raw[n++] = cur_char;
+                next_char();
+            }
+            token_raw[n++] = cur_char;
+            ++counted;
+            next_char();
+        }
+        if (counted < TOKEN_MAX && cur_char == '\'') {
+            token_raw[n++] = cur_char;
+            ++counted;
+            next_char();
+        }
+    } else if (is_digit(cur_char)) {
+        while (counted < TOKEN_MAX && (is_letter(cur_char) || is_digit(cur_char))) {
+            token_raw[n++] = cur_char;
+            ++counted;
+            next_char();
+        }
+    } else {
+        while (counted < TOKEN_MAX && is_word_char(cur_char)) {
+            token_raw[n++] = cur_char;
+            ++counted;
+            next_char();
+        }
+    }
+    token_raw[n] = '\0';
+    if (counted >= TOKEN_MAX) {
+        driver::report(1, 3, &cur_pos);
+        while (is_word_char(cur_char)) next_char();
+    }
+    skip_blanks();
+    for (int i = 0; i <= n; ++i) token[i] = lower(token_raw[i]);
+}
+
 void take_token() { token_raw[0] = '\0'; }
-bool token_is(const char*) { return false; }
-void rewind_source() {}
-void seek_source(Mark) {}
-interp::Cell* read_string_value() { return nullptr; }
-int read_quoted(char*, int) { return 1; }
-int read_word(char*, int) { return 1; }
-int read_name(char*, int) { return 1; }
-char skip_comma() { return cur_char; }
-void skip_statement() {}
-void skip_one_statement() {}
-void skip_if_else() {}
-void skip_dot_if_else() {}
-const char* const reserved_keywords[] = {""};
-const char* const statement_start_keywords[] = {""};
-bool is_reserved(std::string_view) { return false; }
-bool is_statement_start(std::string_view) { return false; }
+
+bool token_is(const char* keyword) {
+    return token_raw[0] != '\0' && std::strcmp(token, keyword) == 0;
+}
+
+void rewind_source() {
+    rd_seg = store_head;
+    rd_off = -1;  // the first advance lands on the first character
+    cur_char = ' ';
+    next_ch = ' ';
+    cur_pos = {rd_seg, 0};
+    next_pos = {rd_seg, 0};
+    cur_mark = {rd_seg, 0};
+    token_raw[0] = '\0';
+    token[0] = '\0';
+    end_counter = 0;
+    skip_blanks();
+}
+
+void seek_source(Mark mark) {
+    rd_seg = mark.seg;
+    rd_off = mark.off;
+    end_counter = 0;
+    if (!settle_reader()) end_counter = 1;
+    token_raw[0] = '\0';
+    token[0] = '\0';
+    next_char();
+}
+
+char skip_comma() {
+    char c = cur_char;
+    if (c == ',') skip_char();
+    return c;
+}
 
 }  // namespace source

@@ -1,0 +1,151 @@
+// The command line: banner, help text, options, the source file and the
+// output files.  Files are opened as soon as they are named.
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "logic/mem.h"
+
+namespace driver {
+
+namespace {
+
+void print_banner() {
+    std::fputs("   ZARB        version 2.04\n", stderr);
+    std::fputs("   a compiler and interpreter for Boolean logic design\n", stderr);
+    std::fputs("   usage: zarb source-file-name [output-filenames] [options]\n", stderr);
+    std::fputs("\nTo get a list of run time options, type:\nZARB -H\n", stderr);
+}
+
+void print_help() {
+    std::fputs("usage:\nzarb source-file-name [output-filenames] [options]\n", stderr);
+    std::fputs("[options] may appear anywhere in the line\n", stderr);
+    std::fputs("options list:\n", stderr);
+    std::fputs("-T  trace execution\n-Tname1 trace execution to file name1\n", stderr);
+    std::fputs("-Lname2  list error messages to file name2\n", stderr);
+    std::fputs("-Dname3  data input file (several may be specified)\n", stderr);
+    std::fputs("-Ipath\\  alternative include path\n", stderr);
+    std::fputs("-Mm  set default minimization level to m\n", stderr);
+    std::fputs("-V  Verbose\n", stderr);
+}
+
+// Copies at most NAME_MAX_LEN characters of text.
+void copy_cut(char* dest, const char* text) {
+    std::strncpy(dest, text, NAME_MAX_LEN);
+    dest[NAME_MAX_LEN] = '\0';
+}
+
+char* copy_name(const char* name) {
+    std::size_t n = std::strlen(name) + 1;
+    char* copy = static_cast<char*>(logic::mem_alloc(n));
+    std::memcpy(copy, name, n);
+    return copy;
+}
+
+void option_trace(const char* name) {
+    trace_on = true;
+    if (*name == '\0') {
+        trace_stream = stdout;
+        return;
+    }
+    trace_stream = std::fopen(name, "w");
+    if (!trace_stream) {
+        std::fprintf(error_stream, "error trying to open file %s\n", name);
+        exit_run(2);
+    }
+}
+
+void option_list(const char* name) {
+    FILE* f = *name ? std::fopen(name, "w") : nullptr;
+    if (!f) {
+        std::fprintf(stderr, "error trying to open file %s\n", name);
+        exit_run(2);
+    }
+    error_stream = f;
+}
+
+void option_data(const char* name) {
+    if (data_count >= MAX_DATA_FILES) report(69, 4, nullptr);
+    FILE* f = *name ? std::fopen(name, "r") : nullptr;
+    if (!f) report_s(name, 102, 4, nullptr);
+    ++data_count;
+    data_files[data_count].fp = f;
+    data_files[data_count].name = copy_name(name);
+    data_files[data_count].line = 0;
+}
+
+void option_minlevel(const char* text) {
+    char* end = nullptr;
+    long m = std::strtol(text, &end, 10);
+    if (end == text) return;  // no integer: the setting keeps its value
+    if (m < -1) {
+        std::fputs("M param error\n", error_stream);
+        exit_run(2);
+    }
+    default_minlevel = m > 62 ? 62 : static_cast<int>(m);
+}
+
+// One argument that starts with '-': a run of option letters.
+void read_options(const char* arg) {
+    for (const char* p = arg + 1; *p; ++p) {
+        char letter = *p;
+        const char* value = p + 1;
+        switch (std::toupper(static_cast<unsigned char>(letter))) {
+            case 'V': verbose = true; continue;
+            case 'T': option_trace(value); return;
+            case 'L': option_list(value); return;
+            case 'D': option_data(value); return;
+            case 'I': copy_cut(include_path, value); return;
+            case 'M': option_minlevel(value); return;
+            default:
+                std::fprintf(error_stream, "illegal option %c\n", letter);
+                exit_run(2);
+        }
+    }
+}
+
+void open_source(const char* name) {
+    copy_cut(source_name, name);
+    source_file = std::fopen(source_name, "r");
+    if (!source_file) report(75, 4, nullptr);
+}
+
+void open_output(const char* name) {
+    if (out_count >= MAX_OUT_FILES) report(71, 4, nullptr);
+    ++out_count;
+    FILE* f = std::fopen(name, "w");
+    if (!f) {
+        --out_count;
+        report_s(name, 84, 4, nullptr);
+    }
+    out_files[out_count] = f;
+}
+
+}  // namespace
+
+void read_command_line(int argc, char** argv) {
+    if (argc < 2) {
+        print_banner();
+        exit_run(0);
+    }
+    if (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-H") == 0) {
+        print_help();
+        exit_run(0);
+    }
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-') {
+            read_options(arg);
+        } else if (source_name[0] == '\0' && !source_file) {
+            open_source(arg);
+        } else {
+            open_output(arg);
+        }
+    }
+    if (!source_file) report(72, 4, nullptr);
+    cur_output = out_files[1];
+}
+
+}  // namespace driver

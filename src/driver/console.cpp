@@ -1,0 +1,68 @@
+// Console keys through POSIX terminal settings.  The terminal is switched to
+// non-canonical mode without echo on the first poll and switched back on
+// every way out of the process (normal exit, fatal signals).
+#include "driver/console.h"
+#include <csignal>
+#include <cstdlib>
+#include <initializer_list>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace driver {
+
+namespace {
+
+enum class Mode { unknown, not_a_terminal, raw };
+Mode mode = Mode::unknown;
+struct termios saved;
+volatile std::sig_atomic_t changed = 0;
+
+void restore_now() {
+    if (changed) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        changed = 0;
+    }
+}
+
+void on_fatal_signal(int sig) {
+    restore_now();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+bool enter_raw_mode() {
+    if (mode == Mode::raw) return true;
+    if (mode == Mode::not_a_terminal) return false;
+    mode = Mode::not_a_terminal;
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+    struct termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    std::atexit(restore_now);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, on_fatal_signal);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+    changed = 1;
+    mode = Mode::raw;
+    return true;
+}
+
+}  // namespace
+
+bool console_key_waiting() {
+    if (!enter_raw_mode()) return false;
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+int console_read_key() {
+    if (!enter_raw_mode()) return -1;
+    unsigned char c = 0;
+    if (read(STDIN_FILENO, &c, 1) != 1) return -1;
+    return c;
+}
+
+void console_restore() { restore_now(); }
+
+}  // namespace driver

@@ -1,0 +1,18 @@
+// The console keyboard: a test for a pending key and a read of one key
+// without echo.  Only a terminal on standard input is ever read; a pipe or a
+// file there is left alone.
+#pragma once
+
+namespace driver {
+
+// True when a key is waiting on the console terminal.  The first call puts
+// the terminal into key-at-a-time mode without echo.
+bool console_key_waiting();
+
+// Reads one key without echo; -1 when no key can be read.
+int console_read_key();
+
+// Gives the terminal back its settings; harmless when they were never changed.
+void console_restore();
+
+}  // namespace driver

@@ -1,0 +1,31 @@
+// Word-level operations on single cubes, shared by the list algorithms.
+// A cube is given by its value and care words (W of each).
+#pragma once
+#include "logic/bf.h"
+
+namespace logic {
+
+// Two cubes intersect when no variable has care in both with different values.
+inline bool cubes_intersect(const Word* va, const Word* ca, const Word* vb, const Word* cb,
+                            int w_count) {
+    Word clash = 0;
+    for (int w = 0; w < w_count; ++w) clash |= (va[w] ^ vb[w]) & ca[w] & cb[w];
+    return clash == 0;
+}
+
+// Descending order: care words from the highest word down, then value words
+// the same way; the cube with the larger word comes first (-1).
+inline int cube_compare_words(const Word* va, const Word* ca, const Word* vb, const Word* cb,
+                              int w_count) {
+    for (int w = w_count - 1; w >= 0; --w)
+        if (ca[w] != cb[w]) return ca[w] > cb[w] ? -1 : 1;
+    for (int w = w_count - 1; w >= 0; --w)
+        if (va[w] != vb[w]) return va[w] > vb[w] ? -1 : 1;
+    return 0;
+}
+
+inline void copy_words(Word* dst, const Word* src, int w_count) {
+    for (int w = 0; w < w_count; ++w) dst[w] = src[w];
+}
+
+}  // namespace logic

@@ -1,0 +1,71 @@
+// The product of two cube lists: every intersecting pair, multiplied out.
+#include "logic/bf.h"
+#include "logic/cube.h"
+
+namespace logic {
+
+Block* list_and_any(const Block* a, const Block* b) {
+    const int W = nwords;
+    Block* head = block_new();
+    Block* tail = head;
+    for (const Block* xb = a; xb; xb = xb->next) {
+        const int xn = static_cast<int>(xb->count);
+        for (int i = 0; i < xn; ++i) {
+            const Word* xv = xb->value + i * W;
+            const Word* xc = xb->care + i * W;
+            for (const Block* yb = b; yb; yb = yb->next) {
+                const int yn = static_cast<int>(yb->count);
+                for (int j = 0; j < yn; ++j) {
+                    const Word* yv = yb->value + j * W;
+                    const Word* yc = yb->care + j * W;
+                    if (!cubes_intersect(xv, xc, yv, yc, W)) continue;
+                    int off;
+                    tail = list_add_slot(tail, off);
+                    Word* rv = tail->value + off;
+                    Word* rc = tail->care + off;
+                    for (int w = 0; w < W; ++w) {
+                        rv[w] = xv[w] | yv[w];
+                        rc[w] = xc[w] | yc[w];
+                    }
+                }
+            }
+        }
+    }
+    return head;
+}
+
+Block* list_and_w1(const Block* a, const Block* b) {
+    const Word per_block = static_cast<Word>(cubes_per_block);
+    Block* head = block_new();
+    Block* tail = head;
+    for (const Block* xb = a; xb; xb = xb->next) {
+        const Word xn = xb->count;
+        for (Word i = 0; i < xn; ++i) {
+            const Word xv = xb->value[i];
+            const Word xc = xb->care[i];
+            for (const Block* yb = b; yb; yb = yb->next) {
+                const Word yn = yb->count;
+                const Word* yv = yb->value;
+                const Word* yc = yb->care;
+                for (Word j = 0; j < yn; ++j) {
+                    if ((xv ^ yv[j]) & xc & yc[j]) continue;
+                    if (tail->count >= per_block) {
+                        Block* nb = block_new();
+                        tail->next = nb;
+                        tail = nb;
+                    }
+                    const Word k = tail->count++;
+                    tail->value[k] = xv | yv[j];
+                    tail->care[k] = xc | yc[j];
+                }
+            }
+        }
+    }
+    return head;
+}
+
+Block* list_and(const Block* a, const Block* b) {
+    return nwords == 1 ? list_and_w1(a, b) : list_and_any(a, b);
+}
+
+}  // namespace logic

@@ -1,0 +1,76 @@
+// Sorting cube lists into cube_compare order without exact duplicates.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include "logic/bf.h"
+#include "logic/cube.h"
+#include "logic/mem.h"
+
+namespace logic {
+
+Block* list_sorted_any(Block* list) {
+    const int W = nwords;
+    const long n = list_count(list);
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(CubeRef);
+    auto* refs = static_cast<CubeRef*>(mem_alloc(bytes));
+    long k = 0;
+    for (Block* b = list; b; b = b->next)
+        for (Word i = 0; i < b->count; ++i) refs[k++] = CubeRef{b, static_cast<int>(i) * W};
+
+    std::sort(refs, refs + n, [W](const CubeRef& x, const CubeRef& y) {
+        return cube_compare_words(x.blk->value + x.off, x.blk->care + x.off,
+                                  y.blk->value + y.off, y.blk->care + y.off, W) < 0;
+    });
+
+    Block* head = block_new();
+    Block* tail = head;
+    const Word* last_v = nullptr;
+    const Word* last_c = nullptr;
+    for (k = 0; k < n; ++k) {
+        const Word* v = refs[k].blk->value + refs[k].off;
+        const Word* c = refs[k].blk->care + refs[k].off;
+        if (last_v && cube_compare_words(v, c, last_v, last_c, W) == 0) continue;
+        tail = list_add_cube(tail, v, c);
+        last_v = v;
+        last_c = c;
+    }
+    mem_free(refs, bytes);
+    return head;
+}
+
+// With one word per half a cube is a 64-bit key, care above value, and
+// descending key order is cube_compare order.
+Block* list_sorted_w1(Block* list) {
+    const long n = list_count(list);
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(std::uint64_t);
+    auto* keys = static_cast<std::uint64_t*>(mem_alloc(bytes));
+    long k = 0;
+    for (Block* b = list; b; b = b->next)
+        for (Word i = 0; i < b->count; ++i)
+            keys[k++] = (static_cast<std::uint64_t>(b->care[i]) << 32) | b->value[i];
+
+    std::sort(keys, keys + n, std::greater<std::uint64_t>());
+
+    const Word per_block = static_cast<Word>(cubes_per_block);
+    Block* head = block_new();
+    Block* tail = head;
+    for (k = 0; k < n; ++k) {
+        if (k > 0 && keys[k] == keys[k - 1]) continue;
+        if (tail->count >= per_block) {
+            Block* nb = block_new();
+            tail->next = nb;
+            tail = nb;
+        }
+        const Word i = tail->count++;
+        tail->care[i] = static_cast<Word>(keys[k] >> 32);
+        tail->value[i] = static_cast<Word>(keys[k]);
+    }
+    mem_free(keys, bytes);
+    return head;
+}
+
+Block* list_sorted(Block* list) {
+    return nwords == 1 ? list_sorted_w1(list) : list_sorted_any(list);
+}
+
+}  // namespace logic

@@ -1,0 +1,87 @@
+// The statement skippers: after an error, and over branches and bodies that
+// are not run.
+#include <cstring>
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "source/tokenizer.h"
+
+namespace source {
+
+namespace {
+
+// Steps over a string literal that starts at cur_char; a backslash inside it
+// takes the next character with it.
+void skip_string() {
+    next_char();
+    while (cur_char != '"') {
+        if (cur_char == '\\') next_char();
+        next_char();
+    }
+    skip_char();
+}
+
+}  // namespace
+
+void skip_statement() {
+    token_raw[0] = '\0';
+    if (cur_char != '{') {
+        for (;;) {
+            if (cur_char == ';') {
+                skip_char();
+                break;
+            }
+            if (cur_char == '}') break;
+            if (cur_char == '{') {
+                skip_statement();
+                break;
+            }
+            if (cur_char == '"') {
+                skip_string();
+            } else {
+                skip_char();
+            }
+        }
+    } else {
+        skip_char();
+        while (cur_char != '}') skip_one_statement();
+        skip_char();
+    }
+    tok_mark = cur_mark;
+}
+
+void skip_one_statement() {
+    next_token();
+    if (token_raw[0] == '\0') {
+        skip_statement();
+    } else if (std::strcmp(token, "for") == 0 || std::strcmp(token, "while") == 0) {
+        take_token();
+        skip_one_statement();
+    } else if (std::strcmp(token, "if") == 0) {
+        skip_if_else();
+    } else if (std::strcmp(token, ".if") == 0) {
+        skip_dot_if_else();
+    } else if (std::strcmp(token, "end") == 0 && driver::pass_no == 1) {
+        driver::report(21, 3, &tok_pos);
+        driver::exit_run(2);
+    } else {
+        skip_statement();
+    }
+}
+
+namespace {
+
+void skip_conditional(const char* else_word) {
+    skip_statement();
+    next_token();
+    if (std::strcmp(token, else_word) == 0 && token_raw[0] != '\0') {
+        take_token();
+        skip_one_statement();
+    }
+}
+
+}  // namespace
+
+void skip_if_else() { skip_conditional("else"); }
+void skip_dot_if_else() { skip_conditional(".else"); }
+
+}  // namespace source

@@ -1,0 +1,282 @@
+// Runs the zarb binary on one case file in a fresh temporary directory and
+// compares standard output, standard error, the exit status and the files
+// the case names with what the case expects.
+//
+// usage: e2e_runner ZARB CASE-FILE
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NamedText {
+    std::string name;
+    std::string text;
+};
+
+struct Case {
+    std::vector<std::string> args;
+    std::vector<NamedText> files;     // put into the run directory
+    std::vector<NamedText> outfiles;  // must be left behind with this content
+    std::string out;
+    std::string err;
+    std::optional<int> status;
+};
+
+[[noreturn]] void fail_setup(const std::string& what) {
+    std::cerr << "e2e_runner: " << what << "\n";
+    std::exit(2);
+}
+
+std::string read_file(const fs::path& p, bool* ok = nullptr) {
+    std::ifstream in(p, std::ios::binary);
+    if (ok) *ok = static_cast<bool>(in);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> split_blanks(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool starts_with(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+Case parse_case(const std::string& path) {
+    bool ok = false;
+    std::string all = read_file(path, &ok);
+    if (!ok) fail_setup("cannot read case file " + path);
+
+    // Split into lines, each keeping its newline.
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < all.size();) {
+        std::size_t e = all.find('\n', i);
+        std::size_t end = e == std::string::npos ? all.size() : e + 1;
+        lines.push_back(all.substr(i, end - i));
+        i = end;
+    }
+    auto bare = [](std::string l) {
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        return l;
+    };
+
+    Case c;
+    bool have_args = false;
+    std::size_t i = 0;
+    for (; i < lines.size() && !starts_with(lines[i], "=== "); ++i) {
+        std::string l = bare(lines[i]);
+        if (l.empty() || l[0] == '#') continue;
+        if (starts_with(l, "args:")) {
+            c.args = split_blanks(l.substr(5));
+            have_args = true;
+            continue;
+        }
+        fail_setup(path + ": unexpected line before the first section: " + l);
+    }
+    if (!have_args) fail_setup(path + ": no \"args:\" line");
+
+    bool have_out = false, have_err = false;
+    while (i < lines.size()) {
+        std::string header = bare(lines[i]).substr(4);
+        ++i;
+        std::string content;
+        for (; i < lines.size() && !starts_with(lines[i], "=== "); ++i) content += lines[i];
+        bool noeol = header.size() >= 6 && header.compare(header.size() - 6, 6, " noeol") == 0;
+        if (noeol) {
+            header.erase(header.size() - 6);
+            if (!content.empty() && content.back() == '\n') content.pop_back();
+        }
+        std::vector<std::string> words = split_blanks(header);
+        if (words.empty()) fail_setup(path + ": empty section header");
+        const std::string& kind = words[0];
+        if (kind == "file" || kind == "outfile") {
+            if (words.size() != 2) fail_setup(path + ": \"" + kind + "\" needs one file name");
+            (kind == "file" ? c.files : c.outfiles).push_back({words[1], content});
+        } else if (kind == "stdout" && words.size() == 1 && !have_out) {
+            c.out = content;
+            have_out = true;
+        } else if (kind == "stderr" && words.size() == 1 && !have_err) {
+            c.err = content;
+            have_err = true;
+        } else if (kind == "status" && words.size() == 2 && !c.status) {
+            c.status = std::atoi(words[1].c_str());
+        } else {
+            fail_setup(path + ": bad section header: " + header);
+        }
+    }
+    if (!c.status) fail_setup(path + ": no \"=== status\" section");
+    return c;
+}
+
+// Shows a text so that blanks at line ends, tabs, carriage returns and a
+// missing final newline can be seen.
+std::string visible(const std::string& line) {
+    std::string v;
+    for (char ch : line) {
+        if (ch == '\n') {
+            v += "$";
+        } else if (ch == '\t') {
+            v += "\\t";
+        } else if (ch == '\r') {
+            v += "\\r";
+        } else if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(ch));
+            v += buf;
+        } else {
+            v += ch;
+        }
+    }
+    if (line.empty() || line.back() != '\n') v += "   (no newline at end)";
+    return v;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t e = text.find('\n', i);
+        std::size_t end = e == std::string::npos ? text.size() : e + 1;
+        out.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+// A line diff (longest common subsequence): "-" expected only, "+" actual only.
+void print_diff(const std::string& what, const std::string& expected, const std::string& actual) {
+    std::vector<std::string> a = split_lines(expected), b = split_lines(actual);
+    std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;) {
+            lcs[i][j] = a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+        }
+    }
+    std::cout << "--- " << what << " differs (- expected, + actual; $ marks a line end)\n";
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && a[i] == b[j]) {
+            std::cout << "  " << visible(a[i]) << "\n";
+            ++i;
+            ++j;
+        } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
+            std::cout << "+ " << visible(b[j]) << "\n";
+            ++j;
+        } else {
+            std::cout << "- " << visible(a[i]) << "\n";
+            ++i;
+        }
+    }
+}
+
+void write_inputs(const fs::path& dir, const Case& c) {
+    for (const NamedText& f : c.files) {
+        fs::path p = dir / f.name;
+        fs::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary);
+        out << f.text;
+        if (!out) fail_setup("cannot write " + p.string());
+    }
+}
+
+// Runs the program in dir with standard input from /dev/null; returns the
+// exit status, or -1 with a note when it was ended by a signal.
+int run_program(const std::string& exe, const Case& c, const fs::path& dir, const fs::path& out,
+                const fs::path& err, std::string& note) {
+    pid_t pid = fork();
+    if (pid < 0) fail_setup("fork failed");
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || o < 0 || e < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        dup2(in, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(exe.c_str()));
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0) {
+        if (errno != EINTR) fail_setup("waitpid failed");
+    }
+    if (WIFSIGNALED(st)) {
+        note = "ended by signal " + std::to_string(WTERMSIG(st));
+        return -1;
+    }
+    return WEXITSTATUS(st);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) fail_setup("usage: e2e_runner ZARB CASE-FILE");
+    std::error_code ec;
+    std::string exe = fs::absolute(argv[1], ec).string();
+    Case c = parse_case(argv[2]);
+
+    std::string tmpl = (fs::temp_directory_path() / "zarb-e2e-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) fail_setup("cannot make a temporary directory");
+    fs::path base = tmpl;
+    fs::path dir = base / "run";
+    fs::create_directory(dir);
+    write_inputs(dir, c);
+
+    std::string note;
+    int status = run_program(exe, c, dir, base / "stdout", base / "stderr", note);
+    std::string out = read_file(base / "stdout");
+    std::string err = read_file(base / "stderr");
+
+    bool passed = true;
+    if (status != *c.status) {
+        std::cout << "--- exit status: expected " << *c.status << ", got "
+                  << (status < 0 ? note : std::to_string(status)) << "\n";
+        passed = false;
+    }
+    if (out != c.out) {
+        print_diff("standard output", c.out, out);
+        passed = false;
+    }
+    if (err != c.err) {
+        print_diff("standard error", c.err, err);
+        passed = false;
+    }
+    for (const NamedText& f : c.outfiles) {
+        bool exists = false;
+        std::string text = read_file(dir / f.name, &exists);
+        if (!exists) {
+            std::cout << "--- output file " << f.name << " was not left behind\n";
+            passed = false;
+        } else if (text != f.text) {
+            print_diff("output file " + f.name, f.text, text);
+            passed = false;
+        }
+    }
+    fs::remove_all(base, ec);
+    std::cout << (passed ? "PASS " : "FAIL ") << argv[2] << "\n";
+    return passed ? 0 : 1;
+}

@@ -1,0 +1,115 @@
+// Option values the command line leaves in the run state.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "logic/mem.h"
+
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_cwd_ = std::filesystem::current_path();
+        char tmpl[] = "/tmp/zarb-unit-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        std::filesystem::current_path(dir_);
+        std::ofstream("design.src") << "end;\n";
+        driver::start_up();
+        driver::source_file = nullptr;
+        driver::verbose = false;
+        driver::trace_on = false;
+    }
+    void TearDown() override {
+        if (driver::source_file) std::fclose(driver::source_file);
+        driver::source_file = nullptr;
+        for (int i = 1; i <= driver::out_count; ++i) std::fclose(driver::out_files[i]);
+        for (int i = 1; i <= driver::data_count; ++i) {
+            std::fclose(driver::data_files[i].fp);
+            char* name = driver::data_files[i].name;
+            logic::mem_free(name, std::strlen(name) + 1);
+        }
+        if (driver::trace_stream && driver::trace_stream != stdout) std::fclose(driver::trace_stream);
+        driver::trace_stream = nullptr;
+        driver::start_up();
+        std::filesystem::current_path(old_cwd_);
+        std::filesystem::remove_all(dir_);
+    }
+    static void run(std::vector<std::string> args) {
+        args.insert(args.begin(), "zarb");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        driver::read_command_line(static_cast<int>(args.size()), argv.data());
+    }
+    std::filesystem::path old_cwd_, dir_;
+};
+
+TEST_F(CommandLineTest, MinimizationLevel) {
+    struct Row {
+        const char* option;
+        int level;
+    };
+    const Row rows[] = {{"-M99", 62}, {"-M62", 62}, {"-M-1", -1}, {"-m7", 7},
+                        {"-M", 1},    {"-Mx", 1},   {"-M3x", 3}, {"-M99999999999999999999", 62}};
+    for (const Row& r : rows) {
+        driver::start_up();
+        if (driver::source_file) std::fclose(driver::source_file);
+        driver::source_file = nullptr;
+        run({"design.src", r.option});
+        EXPECT_EQ(driver::default_minlevel, r.level) << r.option;
+    }
+}
+
+TEST_F(CommandLineTest, VerboseLetsTheArgumentGoOn) {
+    run({"-vm5", "design.src", "-VT"});
+    EXPECT_TRUE(driver::verbose);
+    EXPECT_EQ(driver::default_minlevel, 5);
+    EXPECT_TRUE(driver::trace_on);
+    EXPECT_EQ(driver::trace_stream, stdout);
+}
+
+TEST_F(CommandLineTest, NamesAreCutTo76Characters) {
+    std::string long_name(90, 'n');
+    std::ofstream(long_name.substr(0, 76)) << "end;\n";
+    std::string path = "-I" + std::string(100, 'p');
+    run({path, long_name});
+    EXPECT_EQ(std::string(driver::include_path), std::string(76, 'p'));
+    EXPECT_EQ(std::string(driver::source_name), long_name.substr(0, 76));
+    EXPECT_NE(driver::source_file, nullptr);
+}
+
+TEST_F(CommandLineTest, FilesAreNumberedInTheirOrder) {
+    std::ofstream("d1") << "";
+    std::ofstream("d2") << "";
+    run({"-Dd1", "design.src", "o1", "-Dd2", "o2", "-Ttrace.txt"});
+    EXPECT_STREQ(driver::source_name, "design.src");
+    ASSERT_EQ(driver::out_count, 2);
+    EXPECT_NE(driver::out_files[1], stdout);
+    EXPECT_NE(driver::out_files[2], stdout);
+    EXPECT_EQ(driver::out_files[0], stdout);
+    EXPECT_EQ(driver::out_files[3], stdout);
+    EXPECT_EQ(driver::cur_output, driver::out_files[1]);
+    ASSERT_EQ(driver::data_count, 2);
+    EXPECT_STREQ(driver::data_files[1].name, "d1");
+    EXPECT_STREQ(driver::data_files[2].name, "d2");
+    EXPECT_TRUE(std::filesystem::exists("o2"));
+    EXPECT_TRUE(std::filesystem::exists("trace.txt"));
+    EXPECT_NE(driver::trace_stream, stdout);
+}
+
+TEST_F(CommandLineTest, WithoutOutputFilesEquationsGoToStandardOutput) {
+    run({"design.src"});
+    EXPECT_EQ(driver::out_count, 0);
+    EXPECT_EQ(driver::cur_output, stdout);
+}
+
+}  // namespace

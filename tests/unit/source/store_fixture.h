@@ -1,0 +1,104 @@
+// Builds a source store from text written to a temporary directory, with the
+// diagnostics captured in a temporary file.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "driver/diag.h"
+#include "driver/run.h"
+#include "source/store.h"
+#include "source/tokenizer.h"
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_cwd_ = std::filesystem::current_path();
+        char tmpl[] = "/tmp/zarb-unit-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        std::filesystem::current_path(dir_);
+        diag_ = std::tmpfile();
+        ASSERT_NE(diag_, nullptr);
+        driver::error_stream = diag_;
+        driver::max_severity = 0;
+        driver::pass_no = 1;
+        driver::last_file_printed[0] = '\0';
+        driver::include_path[0] = '\0';
+    }
+
+    void TearDown() override {
+        source::free_store();
+        if (driver::source_file) std::fclose(driver::source_file);
+        driver::source_file = nullptr;
+        driver::error_stream = stdout;
+        std::fclose(diag_);
+        std::filesystem::current_path(old_cwd_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void write_file(const std::string& name, const std::string& text) {
+        std::ofstream out(name, std::ios::binary);
+        out << text;
+    }
+
+    // Loads text as the source file design.src and rewinds the stream.
+    void load(const std::string& text) {
+        write_file("design.src", text);
+        if (driver::source_file) std::fclose(driver::source_file);
+        driver::source_file = std::fopen("design.src", "r");
+        ASSERT_NE(driver::source_file, nullptr);
+        std::strcpy(driver::source_name, "design.src");
+        source::load_source();
+        source::rewind_source();
+    }
+
+    // Everything the diagnostics printed so far.
+    std::string diagnostics() {
+        std::fflush(diag_);
+        std::rewind(diag_);
+        std::string all;
+        char buf[512];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, diag_)) > 0) all.append(buf, n);
+        return all;
+    }
+
+    // The store's segments, each as "text@line:col" with "<-line:col" for a
+    // macro origin.
+    static std::vector<std::string> segments() {
+        std::vector<std::string> out;
+        for (const source::Segment* s = source::store_head; s; s = s->next) {
+            std::string d = std::string(s->text, static_cast<std::size_t>(s->len)) + "@" +
+                            std::to_string(s->line) + ":" + std::to_string(s->column);
+            if (s->origin) {
+                d += "<-" + std::to_string(s->origin->line) + ":" +
+                     std::to_string(s->origin->column);
+            }
+            out.push_back(d);
+        }
+        return out;
+    }
+
+    // The next word token as written, taken; "" stands for a single
+    // character token, which is stepped over.
+    static std::string take() {
+        source::next_token();
+        std::string t = source::token_raw;
+        if (t.empty()) {
+            source::skip_char();
+        } else {
+            source::take_token();
+        }
+        return t;
+    }
+
+    std::filesystem::path old_cwd_;
+    std::filesystem::path dir_;
+    FILE* diag_ = nullptr;
+};
