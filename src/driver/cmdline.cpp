@@ -6,6 +6,7 @@
 #include <cstring>
 #include "driver/diag.h"
 #include "driver/run.h"
+#include "builtins/settings.h"
 #include "logic/mem.h"
 
 namespace driver {
@@ -84,7 +85,7 @@ void option_minlevel(const char* text) {
         std::fputs("M param error\n", error_stream);
         exit_run(2);
     }
-    default_minlevel = m > 62 ? 62 : static_cast<int>(m);
+    settings::default_minlevel = m > 62 ? 62 : static_cast<int>(m);
 }
 
 // One argument that starts with '-': a run of option letters.

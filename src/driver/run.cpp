@@ -1,6 +1,7 @@
 // The run driver: start-up, loading, the two passes over the source store,
 // the end-of-run checks and the ways a run ends.
 #include "driver/run.h"
+#include "builtins/settings.h"
 #include <cstdlib>
 #include <cstring>
 #include "driver/console.h"
@@ -34,7 +35,6 @@ int data_count = 0;
 FILE* source_file = nullptr;
 char source_name[NAME_MAX_LEN + 1];
 char include_path[NAME_MAX_LEN + 1];
-int default_minlevel = 1;
 long decl_count = 0;
 long stmt_parsed = 0;
 long stmt_executed = 0;
@@ -153,9 +153,7 @@ void pass2() {
 }  // namespace
 
 void start_up() {
-    // The output settings take their defaults here once they exist
-    // (init_settings); default_minlevel is theirs to share.
-    default_minlevel = 1;
+    settings::init_settings();
     include_path[0] = '\0';
     source_name[0] = '\0';
     error_stream = stdout;

@@ -35,7 +35,6 @@ extern char source_name[NAME_MAX_LEN + 1];
 extern char include_path[NAME_MAX_LEN + 1];
 
 // Default minimization level, set by -M (-1..62).
-extern int default_minlevel;
 
 extern long decl_count;       // declarations parsed
 extern long stmt_parsed;      // statements checked in pass 1

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "builtins/settings.h"
 #include "logic/mem.h"
 
 namespace {
@@ -65,14 +66,14 @@ TEST_F(CommandLineTest, MinimizationLevel) {
         if (driver::source_file) std::fclose(driver::source_file);
         driver::source_file = nullptr;
         run({"design.src", r.option});
-        EXPECT_EQ(driver::default_minlevel, r.level) << r.option;
+        EXPECT_EQ(settings::default_minlevel, r.level) << r.option;
     }
 }
 
 TEST_F(CommandLineTest, VerboseLetsTheArgumentGoOn) {
     run({"-vm5", "design.src", "-VT"});
     EXPECT_TRUE(driver::verbose);
-    EXPECT_EQ(driver::default_minlevel, 5);
+    EXPECT_EQ(settings::default_minlevel, 5);
     EXPECT_TRUE(driver::trace_on);
     EXPECT_EQ(driver::trace_stream, stdout);
 }
