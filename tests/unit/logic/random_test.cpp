@@ -2,6 +2,7 @@
 // computed here, in spaces of one, two and three words, and the single-word
 // forms against the general ones.
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include "logic/bf.h"
@@ -15,6 +16,10 @@ struct Space {
     int w;
     std::vector<int> vars;
 };
+
+void PrintTo(const Space& s, std::ostream* os) {
+    *os << "W=" << s.w << " over " << s.vars.size() << " variables";
+}
 
 std::string space_name(const ::testing::TestParamInfo<Space>& i) {
     return "W" + std::to_string(i.param.w);
@@ -141,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     Spaces, RandomAlgebraTest,
     ::testing::Values(Space{1, {0, 1, 2, 3, 13, 29, 30, 31}},
                       Space{2, {0, 1, 2, 3, 31, 32, 33, 34, 35, 63}},
-                      Space{3, {0, 1, 2, 3, 32, 33, 34, 35, 64, 65, 66, 67}}),
+                      Space{3, {0, 1, 2, 3, 32, 33, 34, 35, 64, 65, 66, 67}},
+                      Space{5, {0, 1, 33, 34, 65, 66, 97, 98, 128, 129, 159}}),
     space_name);
 
 // With one word per half, the single-word forms must give the same cubes in
