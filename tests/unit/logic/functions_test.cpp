@@ -223,7 +223,7 @@ TEST_P(ShortcutTest, ReturnsOperandOrConstantByIdentity) {
                    : cst == -1 ? logic::bf_addref(bf_zero)
                                : make_bf(s);
         };
-        // Specs were written at W = 1; rebuild them at this width.
+        // The cubes were written at W = 1; rebuild them at this width.
         auto widen = [](Spec s) {
             for (Cube& c : s) {
                 c.value.resize(logic::nwords, 0);
