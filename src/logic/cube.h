@@ -1,6 +1,7 @@
 // Word-level operations on single cubes, shared by the list algorithms.
 // A cube is given by its value and care words (W of each).
 #pragma once
+#include <type_traits>
 #include "logic/bf.h"
 
 namespace logic {
@@ -26,6 +27,18 @@ inline int cube_compare_words(const Word* va, const Word* ca, const Word* vb, co
 
 inline void copy_words(Word* dst, const Word* src, int w_count) {
     for (int w = 0; w < w_count; ++w) dst[w] = src[w];
+}
+
+// Runs fn with the word count as a compile-time constant for the common small
+// widths, so that the word loops unroll; 0 stands for "read nwords".
+template <typename Fn>
+inline decltype(auto) with_width(Fn&& fn) {
+    switch (nwords) {
+    case 2: return fn(std::integral_constant<int, 2>{});
+    case 3: return fn(std::integral_constant<int, 3>{});
+    case 4: return fn(std::integral_constant<int, 4>{});
+    default: return fn(std::integral_constant<int, 0>{});
+    }
 }
 
 }  // namespace logic

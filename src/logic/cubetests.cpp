@@ -6,8 +6,9 @@
 
 namespace logic {
 
-int cube_disjoint_from_list_any(const Block* c, const Block* l) {
-    const int W = nwords;
+template <int FW>
+static int disjoint_words(const Block* c, const Block* l) {
+    const int W = FW ? FW : nwords;
     const Word* vc = c->value;
     const Word* cc = c->care;
     for (const Block* b = l; b; b = b->next) {
@@ -19,6 +20,10 @@ int cube_disjoint_from_list_any(const Block* c, const Block* l) {
         }
     }
     return 1;
+}
+
+int cube_disjoint_from_list_any(const Block* c, const Block* l) {
+    return with_width([&](auto fw) { return disjoint_words<decltype(fw)::value>(c, l); });
 }
 
 int cube_disjoint_from_list_w1(const Block* c, const Block* l) {

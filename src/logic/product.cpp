@@ -4,10 +4,13 @@
 
 namespace logic {
 
-Block* list_and_any(const Block* a, const Block* b) {
-    const int W = nwords;
+template <int FW>
+static Block* and_words(const Block* a, const Block* b) {
+    const int W = FW ? FW : nwords;
+    const Word per_block = static_cast<Word>(cubes_per_block);
     Block* head = block_new();
     Block* tail = head;
+    Word filled = 0;  // cubes in tail, stored back when it is closed
     for (const Block* xb = a; xb; xb = xb->next) {
         const int xn = static_cast<int>(xb->count);
         for (int i = 0; i < xn; ++i) {
@@ -19,8 +22,14 @@ Block* list_and_any(const Block* a, const Block* b) {
                     const Word* yv = yb->value + j * W;
                     const Word* yc = yb->care + j * W;
                     if (!cubes_intersect(xv, xc, yv, yc, W)) continue;
-                    int off;
-                    tail = list_add_slot(tail, off);
+                    if (filled >= per_block) {
+                        tail->count = filled;
+                        Block* nb = block_new();
+                        tail->next = nb;
+                        tail = nb;
+                        filled = 0;
+                    }
+                    const int off = static_cast<int>(filled++) * W;
                     Word* rv = tail->value + off;
                     Word* rc = tail->care + off;
                     for (int w = 0; w < W; ++w) {
@@ -31,13 +40,19 @@ Block* list_and_any(const Block* a, const Block* b) {
             }
         }
     }
+    tail->count = filled;
     return head;
+}
+
+Block* list_and_any(const Block* a, const Block* b) {
+    return with_width([&](auto fw) { return and_words<decltype(fw)::value>(a, b); });
 }
 
 Block* list_and_w1(const Block* a, const Block* b) {
     const Word per_block = static_cast<Word>(cubes_per_block);
     Block* head = block_new();
     Block* tail = head;
+    Word filled = 0;  // cubes in tail, stored back when it is closed
     for (const Block* xb = a; xb; xb = xb->next) {
         const Word xn = xb->count;
         for (Word i = 0; i < xn; ++i) {
@@ -49,18 +64,21 @@ Block* list_and_w1(const Block* a, const Block* b) {
                 const Word* yc = yb->care;
                 for (Word j = 0; j < yn; ++j) {
                     if ((xv ^ yv[j]) & xc & yc[j]) continue;
-                    if (tail->count >= per_block) {
+                    if (filled >= per_block) {
+                        tail->count = filled;
                         Block* nb = block_new();
                         tail->next = nb;
                         tail = nb;
+                        filled = 0;
                     }
-                    const Word k = tail->count++;
+                    const Word k = filled++;
                     tail->value[k] = xv | yv[j];
                     tail->care[k] = xc | yc[j];
                 }
             }
         }
     }
+    tail->count = filled;
     return head;
 }
 

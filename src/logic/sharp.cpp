@@ -12,11 +12,12 @@ int sharp_touched = 0;
 // Each cube b of B in turn is cut out of the current list. A cube a that
 // meets b is split into the pieces a.l1...l(k-1).NOT lk over the literals
 // l1, l2, ... of b that a lacks, in variable order (word 0 first, each word
-// from its least significant bit up).
-Block* list_sharp_any(Block* a, const Block* b) {
-    if (driver::pass_no == 1) return block_new();
-    sharp_touched = 0;
-    const int W = nwords;
+// from its least significant bit up). FW is the word count when known at
+// compile time, else 0.
+template <int FW>
+static Block* sharp_words(Block* a, const Block* b) {
+    const int W = FW ? FW : nwords;
+    const Word per_block = static_cast<Word>(cubes_per_block);
     Word diff[MAX_NWORDS];
     Word tv[MAX_NWORDS];
     Word tc[MAX_NWORDS];
@@ -32,13 +33,27 @@ Block* list_sharp_any(Block* a, const Block* b) {
 
             Block* head = block_new();
             Block* tail = head;
+            Word filled = 0;  // cubes in tail, stored back when it is closed
+            // The offset of a new cube slot at the end of the list being built.
+            auto slot = [&]() -> int {
+                if (filled >= per_block) {
+                    tail->count = filled;
+                    Block* nb = block_new();
+                    tail->next = nb;
+                    tail = nb;
+                    filled = 0;
+                }
+                return static_cast<int>(filled++) * W;
+            };
             for (const Block* ab = cur; ab; ab = ab->next) {
                 const int an = static_cast<int>(ab->count);
                 for (int i = 0; i < an; ++i) {
                     const Word* va = ab->value + i * W;
                     const Word* ca = ab->care + i * W;
                     if (!cubes_intersect(va, ca, vb, cb, W)) {
-                        tail = list_add_cube(tail, va, ca);
+                        const int off = slot();
+                        copy_words(tail->value + off, va, W);
+                        copy_words(tail->care + off, ca, W);
                         continue;
                     }
                     sharp_touched = 1;
@@ -51,8 +66,7 @@ Block* list_sharp_any(Block* a, const Block* b) {
                         for (Word d = diff[w]; d != 0; d &= d - 1) {
                             const Word bit = d & (~d + 1);
                             const Word vbit = vb[w] & bit;
-                            int off;
-                            tail = list_add_slot(tail, off);
+                            const int off = slot();
                             copy_words(tail->value + off, tv, W);
                             copy_words(tail->care + off, tc, W);
                             tail->care[off + w] = tc[w] | bit;
@@ -63,11 +77,18 @@ Block* list_sharp_any(Block* a, const Block* b) {
                     }
                 }
             }
+            tail->count = filled;
             if (cur != a) list_free(cur);
             cur = head;
         }
     }
     return cur;
+}
+
+Block* list_sharp_any(Block* a, const Block* b) {
+    if (driver::pass_no == 1) return block_new();
+    sharp_touched = 0;
+    return with_width([&](auto fw) { return sharp_words<decltype(fw)::value>(a, b); });
 }
 
 Block* list_sharp_w1(Block* a, const Block* b) {
@@ -85,15 +106,18 @@ Block* list_sharp_w1(Block* a, const Block* b) {
 
             Block* head = block_new();
             Block* tail = head;
+            Word filled = 0;  // cubes in tail, stored back when it is closed
             auto put = [&](Word v, Word c) {
-                if (tail->count >= per_block) {
+                if (filled >= per_block) {
+                    tail->count = filled;
                     Block* nb = block_new();
                     tail->next = nb;
                     tail = nb;
+                    filled = 0;
                 }
-                const Word k = tail->count++;
-                tail->value[k] = v;
-                tail->care[k] = c;
+                tail->value[filled] = v;
+                tail->care[filled] = c;
+                ++filled;
             };
             for (const Block* ab = cur; ab; ab = ab->next) {
                 const Word an = ab->count;
@@ -116,6 +140,7 @@ Block* list_sharp_w1(Block* a, const Block* b) {
                     }
                 }
             }
+            tail->count = filled;
             if (cur != a) list_free(cur);
             cur = head;
         }

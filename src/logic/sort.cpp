@@ -8,8 +8,9 @@
 
 namespace logic {
 
-Block* list_sorted_any(Block* list) {
-    const int W = nwords;
+template <int FW>
+static Block* sorted_words(Block* list) {
+    const int W = FW ? FW : nwords;
     const long n = list_count(list);
     const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(CubeRef);
     auto* refs = static_cast<CubeRef*>(mem_alloc(bytes));
@@ -36,6 +37,10 @@ Block* list_sorted_any(Block* list) {
     }
     mem_free(refs, bytes);
     return head;
+}
+
+Block* list_sorted_any(Block* list) {
+    return with_width([&](auto fw) { return sorted_words<decltype(fw)::value>(list); });
 }
 
 // With one word per half a cube is a 64-bit key, care above value, and
