@@ -4,6 +4,7 @@
 #include "driver/diag.h"
 #include "driver/run.h"
 #include "interp/expr.h"
+#include "source/string_char.h"
 #include "source/tokenizer.h"
 
 namespace settings {
@@ -66,10 +67,44 @@ bool semicolon() {
     return false;
 }
 
+// A quoted value, escapes interpreted and line ends dropped.  A text longer
+// than VALUE_TEXT_MAX is still read up to its closing quote before it is
+// reported, so that the rest of the statement is skipped from behind the
+// text and not from inside it.
+bool quoted_value(char* text) {
+    source::SrcPos open = source::cur_pos;
+    source::next_char();
+    int n = 0;
+    bool too_long = false;
+    while (source::cur_char != '"') {
+        if (source::cur_char == '\n') {
+            source::next_char();
+            continue;
+        }
+        char c = source::string_char();
+        if (n < VALUE_TEXT_MAX)
+            text[n++] = c;
+        else
+            too_long = true;
+    }
+    text[n] = '\0';
+    source::skip_char();
+    if (too_long) {
+        driver::report(1, 2, &open);
+        return false;
+    }
+    return true;
+}
+
 // A string value: a quoted text or a bare word.  False after a message.
 bool string_value(std::string& setting) {
-    char text[VALUE_TEXT_MAX + 2];
-    if (source::read_name(text, sizeof text)) return false;
+    // read_name keeps one byte of the size for the terminator.
+    char text[VALUE_TEXT_MAX + 1];
+    if (source::cur_char == '"') {
+        if (!quoted_value(text)) return false;
+    } else if (source::read_name(text, sizeof text)) {
+        return false;
+    }
     if (!semicolon()) return false;
     if (pass2()) setting = text;
     return true;
