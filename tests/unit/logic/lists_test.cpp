@@ -276,7 +276,7 @@ TEST(MemDeathTest, ExhaustedHeapEndsTheRun) {
         if (errors_elsewhere)
             EXPECT_EQ(out.rfind(line, 0), 0u) << out;
         else
-            EXPECT_EQ(out.find("** error"), std::string::npos) << out;
+            EXPECT_EQ(out.find(line), std::string::npos) << out;
         std::remove(path.c_str());
     }
 }
