@@ -3,6 +3,7 @@
 // execution trace.  Pass 1 checks every branch once; pass 2 executes.
 #include "interp/stmt.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -335,8 +336,11 @@ void for_statement() {
     *var->ip = start;
     while (step > 0 ? *var->ip <= end : *var->ip >= end) {
         if (!run_iteration(body)) break;
-        *var->ip = static_cast<std::int32_t>(static_cast<std::uint32_t>(*var->ip) +
-                                             static_cast<std::uint32_t>(step));
+        // A step past the integer range ends the loop: the variable could
+        // never pass the end value otherwise.
+        std::int64_t next = static_cast<std::int64_t>(*var->ip) + step;
+        *var->ip = static_cast<std::int32_t>(static_cast<std::uint32_t>(next));
+        if (next > INT32_MAX || next < INT32_MIN) break;
     }
     cond_pop();
     ctx = saved;
