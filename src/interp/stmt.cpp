@@ -32,6 +32,20 @@ Context ctx;
 namespace {
 
 constexpr int TRACE_NAME_MAX = 80;
+
+// Statements nest through recursion (blocks, branches, loop bodies, .switch
+// labels); past this depth the run ends before the stack does.
+constexpr int MAX_STMT_NESTING = 1000;
+int stmt_nesting = 0;
+
+struct NestingGuard {
+    NestingGuard() {
+        if (++stmt_nesting > MAX_STMT_NESTING) driver::report(65, 4, nullptr);
+    }
+    ~NestingGuard() { --stmt_nesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
 char last_traced[TRACE_NAME_MAX + 1];
 
 bool pass2() { return driver::pass_no == 2; }
@@ -462,6 +476,7 @@ void call_statement() {
 }  // namespace
 
 void stmt_execute() {
+    NestingGuard nesting;
     source::next_token();
     if (logic::bf_empty(current_cond)) {
         source::skip_one_statement();
