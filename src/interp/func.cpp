@@ -145,7 +145,7 @@ void function_declaration(int result_kind) {
     }
     symbols::param_phase = false;
     if (cur_char != '{' || token_pending()) {
-        driver::report_c('{', 10, 2, &cur_pos);
+        driver::report_c('{', 10, 2, token_pending() ? &source::tok_pos : &cur_pos);
         return leave_declaration();
     }
     source::skip_char();
@@ -238,7 +238,8 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     run_body();
     for (Symbol* l = f->locals.head; l; l = l->next) {
         Cell* c = l->value;
-        if (c && c->type != VT_SIGNAL && c->type != VT_SIGNAL_GROUP) cell_reset(c);
+        if (c && c->type != VT_SIGNAL && c->type != VT_SIGNAL_GROUP && !symbols::is_group_alias(l))
+            cell_reset(c);
     }
     cond_pop();
     ctx = saved;

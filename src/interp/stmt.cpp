@@ -3,6 +3,7 @@
 // execution trace.  Pass 1 checks every branch once; pass 2 executes.
 #include "interp/stmt.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -31,6 +32,20 @@ Context ctx;
 namespace {
 
 constexpr int TRACE_NAME_MAX = 80;
+
+// Statements nest through recursion (blocks, branches, loop bodies, .switch
+// labels); past this depth the run ends before the stack does.
+constexpr int MAX_STMT_NESTING = 1000;
+int stmt_nesting = 0;
+
+struct NestingGuard {
+    NestingGuard() {
+        if (++stmt_nesting > MAX_STMT_NESTING) driver::report(65, 4, nullptr);
+    }
+    ~NestingGuard() { --stmt_nesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
 char last_traced[TRACE_NAME_MAX + 1];
 
 bool pass2() { return driver::pass_no == 2; }
@@ -335,8 +350,11 @@ void for_statement() {
     *var->ip = start;
     while (step > 0 ? *var->ip <= end : *var->ip >= end) {
         if (!run_iteration(body)) break;
-        *var->ip = static_cast<std::int32_t>(static_cast<std::uint32_t>(*var->ip) +
-                                             static_cast<std::uint32_t>(step));
+        // A step past the integer range ends the loop: the variable could
+        // never pass the end value otherwise.
+        std::int64_t next = static_cast<std::int64_t>(*var->ip) + step;
+        *var->ip = static_cast<std::int32_t>(static_cast<std::uint32_t>(next));
+        if (next > INT32_MAX || next < INT32_MIN) break;
     }
     cond_pop();
     ctx = saved;
@@ -458,6 +476,7 @@ void call_statement() {
 }  // namespace
 
 void stmt_execute() {
+    NestingGuard nesting;
     source::next_token();
     if (logic::bf_empty(current_cond)) {
         source::skip_one_statement();

@@ -45,11 +45,14 @@ AttrDef* find_def(AttrDef* list, const char* name) {
     return nullptr;
 }
 
-// Adds a definition to one list, unless the name is already defined there.
-void add_def(AttrDef*& list, const AttrDef& proto, const source::SrcPos& pos) {
+void free_text(char* s) { logic::mem_free(s, std::strlen(s) + 1); }
+
+// Adds a definition to one list, unless the name is already defined there;
+// true when it was added.
+bool add_def(AttrDef*& list, const AttrDef& proto, const source::SrcPos& pos) {
     if (find_def(list, proto.name)) {
         driver::report_s(proto.name, 108, 3, &pos);
-        return;
+        return false;
     }
     auto* d = static_cast<AttrDef*>(logic::mem_alloc(sizeof(AttrDef)));
     *d = proto;
@@ -57,6 +60,7 @@ void add_def(AttrDef*& list, const AttrDef& proto, const source::SrcPos& pos) {
     AttrDef** tail = &list;
     while (*tail) tail = &(*tail)->next;
     *tail = d;
+    return true;
 }
 
 // A design variable (input, output, node or flip-flop) or a group of them.
@@ -94,7 +98,10 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
     std::vector<Item> items;
     // After a message that lets checking go on in place, the declaration is
     // still given up: its rest is skipped here.
-    auto fail = [](bool skip) -> AttrValue* {
+    // The texts read so far belong to no record then.
+    auto fail = [&items](bool skip) -> AttrValue* {
+        for (const Item& it : items)
+            if (it.text) free_text(static_cast<char*>(it.text));
         if (skip) source::skip_statement();
         return nullptr;
     };
@@ -234,9 +241,16 @@ int attribute_statement() {
         return 0;
     }
     AttrDef def{};
-    def.name = copy_text(source::token_raw);
+    char name[source::TOKEN_BUF];
+    std::strcpy(name, source::token_raw);
     def.type = AT_ENUM;
     source::take_token();
+    std::vector<char*> values;
+    // The texts read so far belong to no definition after an error.
+    auto drop_values = [&values]() {
+        for (char* v : values) free_text(v);
+        return 0;
+    };
     if (cur_char == '%') {
         source::SrcPos pct = cur_pos;
         source::next_char();
@@ -252,36 +266,45 @@ int attribute_statement() {
             return 0;
         }
         source::skip_char();
-    } else if (cur_char != ';') {
-        std::vector<char*> values;
+    } else {
         while (cur_char != ';') {
             if (static_cast<int>(values.size()) == ATTR_MAX_VALUES) {
                 driver::report(62, 2, &cur_pos);
-                return 0;
+                return drop_values();
             }
             char value[ATTR_DEF_MAX + 1];
-            if (source::read_name(value, sizeof value)) return 0;
+            if (source::read_name(value, sizeof value)) return drop_values();
             values.push_back(copy_text(value));
         }
-        def.count = static_cast<int>(values.size());
-        def.values = static_cast<char**>(logic::mem_alloc(sizeof(char*) * values.size()));
-        for (std::size_t i = 0; i < values.size(); ++i) def.values[i] = values[i];
     }
     if (cur_char != ';') {
         driver::report_c(';', 10, 2, &cur_pos);
-        return 0;
+        return drop_values();
     }
     source::skip_char();
+    def.name = copy_text(name);
+    def.count = static_cast<int>(values.size());
+    if (!values.empty()) {
+        def.values = static_cast<char**>(logic::mem_alloc(sizeof(char*) * values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) def.values[i] = values[i];
+    }
+    bool added = false;
     switch (which) {
-    case K_FF: add_def(ff_attribs, def, name_pos); break;
-    case K_NODE: add_def(node_attribs, def, name_pos); break;
-    case K_OUTPUT: add_def(output_attribs, def, name_pos); break;
-    case K_INPUT: add_def(input_attribs, def, name_pos); break;
+    case K_FF: added = add_def(ff_attribs, def, name_pos); break;
+    case K_NODE: added = add_def(node_attribs, def, name_pos); break;
+    case K_OUTPUT: added = add_def(output_attribs, def, name_pos); break;
+    case K_INPUT: added = add_def(input_attribs, def, name_pos); break;
     default:
-        add_def(ff_attribs, def, name_pos);
-        add_def(node_attribs, def, name_pos);
-        add_def(output_attribs, def, name_pos);
+        // One definition shared by the three lists.
+        added = add_def(ff_attribs, def, name_pos);
+        added = add_def(node_attribs, def, name_pos) || added;
+        added = add_def(output_attribs, def, name_pos) || added;
         break;
+    }
+    if (!added) {
+        free_text(def.name);
+        drop_values();
+        if (def.values) logic::mem_free(def.values, sizeof(char*) * values.size());
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "driver/diag.h"
 #include "driver/run.h"
@@ -25,6 +26,9 @@ using source::cur_pos;
 Cell* clock_cell = nullptr;
 
 namespace {
+
+// Locals declared with "group": they refer to other variables' cells.
+std::vector<const Symbol*> local_group_aliases;
 
 constexpr int KIND_GROUP = -1;
 constexpr int MAX_DIM = 4096;
@@ -202,6 +206,7 @@ bool declare_array_form(int kind, const char* name, AttrValue*& attrs) {
         return false;
     }
     source::skip_char();
+    source::SrcPos close_pos = cur_pos;
     bool open = cur_char == ']';
     if (open) source::skip_char();
     if (kind == K_INT) {
@@ -224,7 +229,8 @@ bool declare_array_form(int kind, const char* name, AttrValue*& attrs) {
         return declare_symbol(name, kind + K_ARRAY + K_OPEN, true) != nullptr;
     }
     if (open) {
-        driver::report(11, 2, &cur_pos);
+        // No size where one is needed: the expression is missing at `]`.
+        driver::report(11, 2, &close_pos);
         return false;
     }
     bool with_part = kind == K_NODE || kind == K_FF;
@@ -373,6 +379,13 @@ void group_declaration() {
     Cell* g = e->value;
     int item_kind = 0;
     bool ok = read_group_items(g, e, item_kind);
+    // A function's local may not be a group of inputs, outputs, nodes or
+    // flip-flops.
+    bool local = scope_params && !param_phase;
+    if (ok && local && item_kind != K_BOOL) {
+        driver::report(9, 2, &decl_pos);
+        ok = false;
+    }
     if (ok) {
         e->kind = K_ARRAY + item_kind;
         if (item_kind == K_OUTPUT) {
@@ -392,9 +405,16 @@ void group_declaration() {
     }
     // A half-built group must not be found.
     if (!ok) e->name[0] = '\0';
+    if (ok && local) local_group_aliases.push_back(e);
 }
 
 }  // namespace
+
+bool is_group_alias(const Symbol* local) {
+    for (const Symbol* s : local_group_aliases)
+        if (s == local) return true;
+    return false;
+}
 
 int declaration_statement() {
     source::next_token();
