@@ -10,6 +10,7 @@
 
 #include "builtins/settings.h"
 #include "driver/diag.h"
+#include "driver/nesting.h"
 #include "driver/run.h"
 #include "interp/assign.h"
 #include "interp/cond.h"
@@ -34,18 +35,8 @@ namespace {
 constexpr int TRACE_NAME_MAX = 80;
 
 // Statements nest through recursion (blocks, branches, loop bodies, .switch
-// labels); past this depth the run ends before the stack does.
-constexpr int MAX_STMT_NESTING = 1000;
+// labels).
 int stmt_nesting = 0;
-
-struct NestingGuard {
-    NestingGuard() {
-        if (++stmt_nesting > MAX_STMT_NESTING) driver::report(65, 4, nullptr);
-    }
-    ~NestingGuard() { --stmt_nesting; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-};
 char last_traced[TRACE_NAME_MAX + 1];
 
 bool pass2() { return driver::pass_no == 2; }
@@ -476,7 +467,7 @@ void call_statement() {
 }  // namespace
 
 void stmt_execute() {
-    NestingGuard nesting;
+    driver::NestingGuard nesting(stmt_nesting);
     source::next_token();
     if (logic::bf_empty(current_cond)) {
         source::skip_one_statement();

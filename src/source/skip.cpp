@@ -2,6 +2,7 @@
 // are not run.
 #include <cstring>
 #include "driver/diag.h"
+#include "driver/nesting.h"
 #include "driver/run.h"
 #include "source/tokenizer.h"
 
@@ -20,9 +21,13 @@ void skip_string() {
     skip_char();
 }
 
+// Blocks and else-chains nest through recursion here too.
+int skip_nesting = 0;
+
 }  // namespace
 
 void skip_statement() {
+    driver::NestingGuard nesting(skip_nesting);
     token_raw[0] = '\0';
     if (cur_char != '{') {
         for (;;) {
@@ -50,6 +55,7 @@ void skip_statement() {
 }
 
 void skip_one_statement() {
+    driver::NestingGuard nesting(skip_nesting);
     next_token();
     if (token_raw[0] == '\0') {
         skip_statement();

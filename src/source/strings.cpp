@@ -32,6 +32,15 @@ int read_quoted(char* buffer, int size) {
     }
     buffer[n] = '\0';
     if (cur_char != '"') {
+        // Too long: the rest of the text is passed over up to its closing
+        // quote, so that skipping the statement does not start inside it.
+        while (cur_char != '"') {
+            if (cur_char == '\n')
+                next_char();
+            else
+                string_char();
+        }
+        next_char();
         driver::report(1, 2, &open);
         return 1;
     }
