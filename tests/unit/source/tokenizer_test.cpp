@@ -131,7 +131,7 @@ TEST_F(StoreTest, SeekingToATokenMarkReadsTheTokenAgain) {
 }
 
 TEST_F(StoreTest, StringReadersInterpretEscapes) {
-    load("\"a\\tb\\n\\\"c\\\\\" next \"toolong\" x\"; tail more\n");
+    load("\"a\\tb\\n\\\"c\\\\\" next \"too;long\" x; tail more\n");
     char buf[16];
     ASSERT_EQ(source::read_quoted(buf, 15), 0);
     EXPECT_STREQ(buf, "a\tb\n\"c\\");
@@ -139,8 +139,8 @@ TEST_F(StoreTest, StringReadersInterpretEscapes) {
     EXPECT_EQ(take(), "next");
     char small[5];
     EXPECT_EQ(source::read_quoted(small, 4), 1);
-    // Reported at the opening quote; the rest of the statement is skipped
-    // from where the reader stopped, inside the string.
+    // Reported at the opening quote; the text is passed over to its closing
+    // quote first, so the ';' inside it does not end the skipped statement.
     EXPECT_NE(diagnostics().find("col:  20   string too long"), std::string::npos) << diagnostics();
     EXPECT_EQ(take(), "tail");
 }
