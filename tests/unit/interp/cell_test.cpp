@@ -11,68 +11,16 @@
 #include "interp/expr.h"
 #include "logic/bf.h"
 #include "logic/mem.h"
-#include "source/store_fixture.h"
+#include "interp_fixture.h"
 
 namespace {
 
 using interp::Cell;
-using logic::BF;
-
-// A one-cube function: variable k positive or negated.
-BF* literal(int k, bool positive) {
-    BF* h = logic::bf_new();
-    h->list = logic::block_new();
-    logic::Word value[1] = {positive ? (1u << k) : 0u};
-    logic::Word care[1] = {1u << k};
-    logic::list_add_cube(h->list, value, care);
-    h->flags = logic::BF_MINIMAL;
-    return h;
-}
-
-class CellTest : public StoreTest {
-protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        // The engine and the interpreter start once per program, as in a run.
-        static bool started = false;
-        if (!started) {
-            logic::nwords = logic::MAX_NWORDS;
-            logic::bf_init();
-            interp::interp_init();
-            started = true;
-        }
-        logic::nwords = 1;
-        logic::cubes_per_block = logic::MAX_NWORDS;
-        driver::pass_no = 2;
-        cells_ = interp::live_cells;
-        nodes_ = interp::live_nodes;
-    }
-    void TearDown() override {
-        driver::pass_no = 1;
-        StoreTest::TearDown();
-    }
-    // Variable 0 as a signal cell, the way the declarations build it.
-    static Cell* signal0() {
-        Cell* s = interp::cell_new(interp::VT_SIGNAL);
-        s->on = literal(0, true);
-        s->off = literal(0, false);
-        s->on->complement = s->off;
-        s->off->complement = s->on;
-        s->dflags = interp::DF_NAMED;
-        return s;
-    }
-    static void free_signal(Cell* s) {
-        logic::bf_release(s->on);
-        logic::bf_release(s->off);
-        s->type = interp::VT_BLANK;
-        interp::cell_free(s);
-    }
-    long cells_ = 0;
-    long nodes_ = 0;
-};
+using interp_test::literal;
+using CellTest = interp_test::InterpTest;
 
 TEST_F(CellTest, CopyOfASignalSharesItsLiteralAndDropsTheNumber) {
-    Cell* s = signal0();
+    Cell* s = signal(0);
     s->count = 7;
     std::int32_t refs = s->on->refs;
     Cell* c = interp::cell_copy(s);
