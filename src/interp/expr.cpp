@@ -24,6 +24,10 @@ source::SrcPos op_pos;
 namespace {
 
 constexpr int MAX_INDEX = 4096;
+// Parentheses, prefix operators and indexes nest expressions inside each
+// other; each level takes a frame of the parser, so the nesting is bounded.
+constexpr int MAX_EXPR_DEPTH = 1000;
+int expr_depth = 0;
 
 int prefix_code(char c) {
     switch (c) {
@@ -92,7 +96,17 @@ int op_find() {
     return -2;
 }
 
+static Cell* expr_parse_level(Cell* first, int min_prec);
+
 Cell* expr_parse(Cell* first, int min_prec) {
+    if (expr_depth == MAX_EXPR_DEPTH) driver::report(65, 4, nullptr);
+    ++expr_depth;
+    Cell* r = expr_parse_level(first, min_prec);
+    --expr_depth;
+    return r;
+}
+
+static Cell* expr_parse_level(Cell* first, int min_prec) {
     Cell* left = first;
     int op = -1;
     if (!left) {

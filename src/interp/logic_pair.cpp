@@ -141,25 +141,33 @@ int logic_has_dc(Cell* c) {
     return 1;
 }
 
+// Inside the condition of its level a linked cell's main pair and its
+// restricted pair agree, so either may serve the reads made there; only the
+// restricted pair holds the value outside. The cell leaves its level early
+// only when its main pair has become the restricted pair, so that nothing of
+// the value outside the condition is lost.
 void logic_prefer_smaller(Cell* c) {
     if (!(c->vflags & VF_LINKED) || (c->vflags & VF_TAGGED)) return;
+    logic_need_pair(c);
     if (logic::list_count(c->pair_on->list) < logic::list_count(c->on->list)) {
         bf_release(c->on);
         c->on = bf_addref(c->pair_on);
     }
+    if (c->on != c->pair_on) return;
     if (!(c->vflags & VF_PAIR_DC)) {
-        level_unlink(c);
         c->vflags &= 0x87FF;
-        bf_release(c->off);
-        c->off = bf_addref(c->pair_off);
-    } else if (c->off->list &&
-               logic::list_count(c->pair_off->list) < logic::list_count(c->off->list)) {
-        bf_release(c->off);
-        c->off = bf_addref(c->pair_off);
-        level_unlink(c);
+    } else {
+        if (!c->off->list || !c->pair_off->list ||
+            logic::list_count(c->pair_off->list) >= logic::list_count(c->off->list))
+            return;
         c->vflags |= VF_DC;
         c->vflags &= 0xC7FF;
     }
+    bf_release(c->off);
+    c->off = c->pair_off;
+    bf_release(c->pair_on);
+    c->pair_on = c->pair_off = nullptr;
+    level_unlink(c);
 }
 
 Cell* int_to_logic(const Cell* c) {
