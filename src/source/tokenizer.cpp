@@ -69,6 +69,14 @@ void skip_char() {
     skip_blanks();
 }
 
+// The store holds no line ends: a character constant ends where the text of
+// its line does.
+static bool on_token_line() {
+    const Segment* a = cur_pos.seg;
+    const Segment* b = tok_pos.seg;
+    return a == b || (a && b && a->line == b->line && a->file == b->file);
+}
+
 void next_token() {
     if (token_raw[0] != '\0') return;
     tok_pos = cur_pos;
@@ -81,7 +89,7 @@ void next_token() {
         token_raw[n++] = cur_char;
         ++counted;
         next_char();
-        while (counted < TOKEN_MAX && cur_char != '\'' && cur_char != '\n') {
+        while (counted < TOKEN_MAX && cur_char != '\'' && cur_char != '\n' && on_token_line()) {
             if (cur_char == '\\') {
                 token_raw[n++] = cur_char;
                 next_char();
