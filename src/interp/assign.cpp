@@ -103,15 +103,6 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
     return 0;
 }
 
-// The kind named by `<=`: the entry's kind, with group-of-bool and integer
-// array kinds read from the cell.
-int declared_kind_of(const Cell* c) {
-    if (!c->symbol) return c->type;
-    int k = c->symbol->kind;
-    if (k == symbols::K_BOOL + symbols::K_ARRAY || k == symbols::K_INT_ARRAY) return c->type;
-    return k;
-}
-
 }  // namespace
 
 Cell* restrict(const Cell* value) {
@@ -238,7 +229,7 @@ void assignment_statement() {
         bool ok = element || target->type == VT_LOGIC || target->type == VT_GROUP ||
                   target->type == VT_INT || target->type == VT_STRING || (target->dflags & DF_NODE);
         if (ok && reset_first) {
-            int k = declared_kind_of(target);
+            int k = declared_kind(target);
             ok = k == symbols::K_BOOL || k == symbols::K_BOOL + symbols::K_ARRAY ||
                  k == symbols::K_INT || k == symbols::K_INT_ARRAY || k == symbols::K_STRING;
         }

@@ -108,12 +108,17 @@ void logic_need_pair(Cell* cell);
 void logic_need_pair_off(Cell* cell);
 void logic_pair_off_from_on(Cell* cell);
 void logic_commit(Cell* cell);
+// The restricted pair becomes the value (the cell stays in its list).
+void logic_pair_to_main(Cell* cell);
 void level_link(Cell* cell);
 void level_unlink(Cell* cell);
 int logic_has_dc(Cell* cell);
 void logic_prefer_smaller(Cell* cell);
 
 Cell* int_to_logic(const Cell* cell);
+// The kind of the variable behind a cell: its entry's kind, except that
+// groups of bool and integer arrays (and temporaries) give the cell type.
+int declared_kind(const Cell* cell);
 logic::BF* output_function(Cell* cell);
 
 void interp_init();

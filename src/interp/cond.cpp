@@ -81,16 +81,8 @@ void cond_pop() {
 
 void level_commit(int i) {
     Cell* head = cond_stack[i].assigned;
-    for (Cell* c = head->next_assigned; c; c = c->next_assigned) {
-        logic_need_pair(c);
-        bf_release(c->on);
-        bf_release(c->off);
-        c->on = c->pair_on;
-        c->off = c->pair_off;
-        c->pair_on = c->pair_off = nullptr;
-        if (c->vflags & VF_PAIR_DC) c->vflags |= VF_DC;
-        c->vflags &= static_cast<std::uint16_t>(~(VF_TAGGED | VF_LINKED | VF_PAIR_DC));
-    }
+    // The cells are not unlinked one by one: the list is simply dropped.
+    for (Cell* c = head->next_assigned; c; c = c->next_assigned) logic_pair_to_main(c);
     head->next_assigned = nullptr;
 }
 

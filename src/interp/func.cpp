@@ -52,16 +52,6 @@ void run_body() {
     }
 }
 
-// The declared kind of an argument: the kind of its entry, with the kinds of
-// groups of bool and integer arrays read from the cell; the cell type for
-// temporaries.
-int argument_kind(const Cell* c) {
-    if (!c->symbol) return c->type;
-    int k = c->symbol->kind;
-    if (k == symbols::K_ARRAY + symbols::K_BOOL || k == symbols::K_INT_ARRAY) return c->type;
-    return k;
-}
-
 void give_symbol(Cell* c, Symbol* s) {
     if (c->symbol) return;
     c->symbol = s;
@@ -198,7 +188,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
             return nullptr;
         }
         Cell* arg = frame.args[i];
-        int pk = p->kind, ak = argument_kind(arg);
+        int pk = p->kind, ak = declared_kind(arg);
         bool signal = ak == symbols::K_INPUT || ak == symbols::K_NODE || ak == symbols::K_FF ||
                       ak == symbols::K_OUTPUT;
         bool signal_group = ak == symbols::K_ARRAY + symbols::K_INPUT ||

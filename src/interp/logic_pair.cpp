@@ -9,6 +9,7 @@
 #include "interp/cond.h"
 #include "interp/expr.h"
 #include "logic/sharp.h"
+#include "symbols/symtab.h"
 
 namespace interp {
 
@@ -79,8 +80,7 @@ void logic_need_pair_off(Cell* c) {
     need_complement_half(c->pair_off, c->pair_on);
 }
 
-void logic_commit(Cell* c) {
-    if (!(c->vflags & VF_LINKED)) return;
+void logic_pair_to_main(Cell* c) {
     logic_need_pair(c);
     bf_release(c->on);
     bf_release(c->off);
@@ -88,8 +88,20 @@ void logic_commit(Cell* c) {
     c->off = c->pair_off;
     c->pair_on = c->pair_off = nullptr;
     if (c->vflags & VF_PAIR_DC) c->vflags |= VF_DC;
-    c->vflags &= 0xC7FF;
+    c->vflags &= static_cast<std::uint16_t>(~(VF_TAGGED | VF_LINKED | VF_PAIR_DC));
+}
+
+void logic_commit(Cell* c) {
+    if (!(c->vflags & VF_LINKED)) return;
+    logic_pair_to_main(c);
     level_unlink(c);
+}
+
+int declared_kind(const Cell* c) {
+    if (!c->symbol) return c->type;
+    int k = c->symbol->kind;
+    if (k == symbols::K_ARRAY + symbols::K_BOOL || k == symbols::K_INT_ARRAY) return c->type;
+    return k;
 }
 
 void level_link(Cell* c) {

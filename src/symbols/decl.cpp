@@ -351,18 +351,25 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
     }
 }
 
-// group name = [ item, ... ];  The group refers to the variables' own cells.
-void group_declaration() {
-    using namespace interp;
+// Reads the name of a declarator; its position is the one that the
+// declaration messages name.
+bool read_declared_name(char* name) {
     source::next_token();
     decl_pos = source::tok_pos;
-    char name[source::TOKEN_BUF];
     std::strcpy(name, source::token_raw);
     if (!source::is_identifier(name)) {
         driver::report(18, 2, &decl_pos);
-        return;
+        return false;
     }
     source::take_token();
+    return true;
+}
+
+// group name = [ item, ... ];  The group refers to the variables' own cells.
+void group_declaration() {
+    using namespace interp;
+    char name[source::TOKEN_BUF];
+    if (!read_declared_name(name)) return;
     for (char expected : {'=', '['}) {
         if (cur_char != expected) {
             driver::report_c(expected, 10, 2, &cur_pos);
@@ -440,15 +447,8 @@ int declaration_statement() {
         if (!attrs) return 0;
     }
     for (;;) {
-        source::next_token();
-        decl_pos = source::tok_pos;
         char name[source::TOKEN_BUF];
-        std::strcpy(name, source::token_raw);
-        if (!source::is_identifier(name)) {
-            driver::report(18, 2, &decl_pos);
-            return 0;
-        }
-        source::take_token();
+        if (!read_declared_name(name)) return 0;
         bool ok = cur_char == '[' ? declare_array_form(kind, name, attrs)
                                   : declare_scalar(kind, name, attrs);
         if (!ok) return 0;
