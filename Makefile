@@ -9,8 +9,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 all: zarb
 
 zarb:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARB_TESTS=OFF >/dev/null
-	cmake --build $(BUILD) --target zarb
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARB_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) --target zarb -j $(JOBS)
 	@echo "zarb is at $(BUILD)/zarb"
 
 demo: zarb
@@ -21,13 +21,13 @@ demo: zarb
 test:
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DZARB_WERROR=ON -DZARB_SANITIZE=ON -DZARB_TESTS=ON >/dev/null
-	cmake --build $(TEST_BUILD)
+	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
 bench:
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DZARB_TESTS=OFF -DZARB_BENCH=ON >/dev/null
-	cmake --build $(BENCH_BUILD)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/bench_logic
 
 clean:
