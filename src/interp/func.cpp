@@ -179,12 +179,26 @@ void check_function_bodies() {
 }
 
 Cell* call_user(FuncRecord* f, ArgFrame& frame) {
+    // While the bodies are checked a call binds its arguments only to check
+    // them: the parameters go back to what they stood for, since the body
+    // in hand may be the called function's own (a call the syntax check
+    // cannot refuse) and its arguments are freed after the call.
+    Cell* checked_params[MAX_PARAMS];
+    int n_checked = 0;
+    for (Symbol* q = f->params.head; q && n_checked < MAX_PARAMS; q = q->next)
+        checked_params[n_checked++] = q->value;
+    auto restore_if_checking = [&] {
+        if (driver::pass_no == 2) return;
+        int j = 0;
+        for (Symbol* q = f->params.head; q && j < n_checked; q = q->next) q->value = checked_params[j++];
+    };
     Symbol* p = f->params.head;
     int i = 0;
     for (; i < frame.nargs; ++i, p = p->next) {
         op_pos = frame.arg_pos[i];
         if (!p) {
             driver::report(37, 2, &op_pos);
+            restore_if_checking();
             return nullptr;
         }
         Cell* arg = frame.args[i];
@@ -201,6 +215,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
             replace_argument(frame, i, cell_read(int_to_logic(arg)));
         } else if (pk != ak) {
             driver::report(70, 2, &op_pos);
+            restore_if_checking();
             return nullptr;
         }
         give_symbol(frame.args[i], p);
@@ -208,9 +223,13 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     }
     if (p) {
         driver::report(37, 2, frame.nargs ? &op_pos : &frame.arg_pos[0]);
+        restore_if_checking();
         return nullptr;
     }
-    if (driver::pass_no != 2) return cell_copy(proto_for_kind(f->result_kind));
+    if (driver::pass_no != 2) {
+        restore_if_checking();
+        return cell_copy(proto_for_kind(f->result_kind));
+    }
 
     Context saved = ctx;
     symbols::SymList* saved_params = symbols::scope_params;
