@@ -298,6 +298,9 @@ Cell* call_parse() {
                         } else {
                             source::skip_char();
                             if (driver::pass_no == 2) {
+                                // A code that names no variable is reported
+                                // at the argument that gives it.
+                                op_pos = frame.arg_pos[i];
                                 arg = var_by_status(code);
                                 flags = AF_CHECK;
                             } else {
