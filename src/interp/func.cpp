@@ -235,6 +235,8 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     symbols::SymList* saved_params = symbols::scope_params;
     symbols::SymList* saved_locals = symbols::scope_locals;
     source::Mark back = source::cur_mark;
+    // The caller's statement is still the one in hand after the call.
+    source::SrcPos caller_stmt = stmt_pos;
     ctx.cur_function = f;
     ctx.next_state = nullptr;
     ctx.loop_level = -1;
@@ -255,6 +257,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     symbols::scope_params = saved_params;
     symbols::scope_locals = saved_locals;
     source::seek_source(back);
+    stmt_pos = caller_stmt;
     f->executing = 0;
     Cell* r = f->result;
     f->result = nullptr;
