@@ -42,6 +42,10 @@ void skip_statement() {
             }
             if (cur_char == '"') {
                 skip_string();
+            } else if (cur_char == '\'') {
+                // A character constant such as ';' or '}' ends nothing.
+                next_token();
+                take_token();
             } else {
                 skip_char();
             }
