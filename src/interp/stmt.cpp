@@ -223,9 +223,12 @@ void switch_statement() {
 
 // stay / xstay / jump / xjump: assign a state number to the next-state group.
 void next_state_statement(bool jump, int mode) {
+    // The jump expression may call a function whose statements move
+    // stmt_pos; the assignment reports at this statement's keyword.
+    const source::SrcPos keyword_pos = stmt_pos;
     source::take_token();
     if (!ctx.next_state) {
-        driver::report(29, 2, &stmt_pos);
+        driver::report(29, 2, &keyword_pos);
         return;
     }
     std::int32_t n = ctx.case_value;
@@ -243,7 +246,7 @@ void next_state_statement(bool jump, int mode) {
         cell_free(v);
     }
     if (!expect(';')) return;
-    op_pos = stmt_pos;
+    op_pos = keyword_pos;
     Cell* g = bits_group(n, 32);
     int r = assign(ctx.next_state, g, mode, -1);
     cell_free(g);
@@ -370,10 +373,12 @@ void leave_statement(bool is_break, bool all_paths) {
 }
 
 void return_statement(bool all_paths) {
+    // The value may call a function whose statements move stmt_pos.
+    const source::SrcPos return_pos = stmt_pos;
     source::take_token();
     FuncRecord* f = ctx.cur_function;
     if (!pass2() && !f) {
-        driver::report(22, 2, &stmt_pos);
+        driver::report(22, 2, &return_pos);
         return;
     }
     Cell* v = expr_eval(nullptr);
@@ -387,13 +392,13 @@ void return_statement(bool all_paths) {
         bool ok = k == v->type || (k == symbols::K_BOOL && v->type == VT_INT);
         cell_free(v);
         if (!ok) {
-            driver::report(30, 2, &stmt_pos);
+            driver::report(30, 2, &return_pos);
             return;
         }
         source::skip_char();
         return;
     }
-    op_pos = stmt_pos;
+    op_pos = return_pos;
     bool boolean = f->result_kind == symbols::K_BOOL || f->result_kind == VT_GROUP;
     if (boolean && assign(f->result, v, MODE_QUIET, -1)) {
         cell_free(v);
