@@ -26,6 +26,37 @@ int skip_nesting = 0;
 
 }  // namespace
 
+// Steps over the parenthesised header of a conditional or loop, with nested
+// parentheses, strings and character constants.  False, stopping where it
+// stands, when a ';' or a brace shows that the text is no such header.
+static bool skip_header() {
+    if (cur_char != '(') return false;
+    int depth = 0;
+    for (;;) {
+        if (cur_char == '"') {
+            skip_string();
+            continue;
+        }
+        if (cur_char == '\'') {
+            next_token();
+            take_token();
+            continue;
+        }
+        if (cur_char == ';' || cur_char == '{' || cur_char == '}') return false;
+        if (cur_char == '(') {
+            ++depth;
+        } else if (cur_char == ')' && --depth == 0) {
+            skip_char();
+            return true;
+        }
+        skip_char();
+    }
+}
+
+namespace {
+
+}  // namespace
+
 void skip_statement() {
     driver::NestingGuard nesting(skip_nesting);
     token_raw[0] = '\0';
@@ -65,7 +96,10 @@ void skip_one_statement() {
         skip_statement();
     } else if (std::strcmp(token, "for") == 0 || std::strcmp(token, "while") == 0) {
         take_token();
-        skip_one_statement();
+        if (skip_header())
+            skip_one_statement();
+        else
+            skip_statement();
     } else if (std::strcmp(token, "if") == 0) {
         skip_if_else();
     } else if (std::strcmp(token, ".if") == 0) {
@@ -80,8 +114,15 @@ void skip_one_statement() {
 
 namespace {
 
+// The condition, then the statement it governs as a whole statement: a
+// governed conditional with an else of its own takes that else with it, so
+// the else left behind is this conditional's own.
 void skip_conditional(const char* else_word) {
-    skip_statement();
+    take_token();
+    if (skip_header())
+        skip_one_statement();
+    else
+        skip_statement();
     next_token();
     if (std::strcmp(token, else_word) == 0 && token_raw[0] != '\0') {
         take_token();

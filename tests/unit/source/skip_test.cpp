@@ -35,6 +35,12 @@ TEST_F(StoreTest, SkipOneStatementTakesConditionalsAndLoopsWhole) {
         {"if (a) x; .else y; next", ".else"},    // .else belongs to .if only
         {".if (a) x; .else { y; } next", "next"},
         {".if (a) x; else y; next", "else"},
+        // A governed conditional takes its own else with it.
+        {"if (a) .if (b) x; .else y; next", "next"},
+        {"if (a) if (b) x; else y; else z; next", "next"},
+        {".if (a) if (b) x; else y; .else z; next", "next"},
+        {"for (i = 0, 3) if (b) x; else y; next", "next"},
+        {"while (f(a, (b))) .if (c) x; .else y; next", "next"},
         {"while (a) { b; c; } next", "next"},
         {"for (i = 1, 3) x; next", "next"},
         {"for (i = 1, 3) while (b) { c; } next", "next"},
