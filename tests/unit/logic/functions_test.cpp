@@ -156,7 +156,7 @@ TEST_F(HandleTest, PartnerWhoseListWasTakenGetsTheNewComplement) {
     EXPECT_EQ(r, c);
     EXPECT_EQ(r->refs, 1);
     ASSERT_NE(r->list, nullptr);
-    EXPECT_EQ(read_list(r->list), (Spec{cube({N(0)})}));
+    EXPECT_EQ(read_list(r->list), (CubeSet{cube({N(0)})}));
     logic::bf_release(r);
     logic::bf_release(f);
 }
@@ -168,8 +168,8 @@ enum class Want { A, B, One, Zero, New };
 struct ShortcutCase {
     std::string name;
     std::function<BF*(BF*, BF*)> op;
-    Spec a;  // an empty Spec with `a_const` set means a constant
-    Spec b;
+    CubeSet a;  // an empty CubeSet with `a_const` set means a constant
+    CubeSet b;
     int a_const;  // 0 none, 1 bf_one, -1 bf_zero
     int b_const;
     Want want;
@@ -218,13 +218,13 @@ TEST_P(ShortcutTest, ReturnsOperandOrConstantByIdentity) {
     SCOPED_TRACE(k.name);
     for (int w : {1, 2}) {
         set_width(w);
-        auto pick = [](int cst, const Spec& s) {
+        auto pick = [](int cst, const CubeSet& s) {
             return cst == 1 ? logic::bf_addref(bf_one)
                    : cst == -1 ? logic::bf_addref(bf_zero)
                                : make_bf(s);
         };
         // The cubes were written at W = 1; rebuild them at this width.
-        auto widen = [](Spec s) {
+        auto widen = [](CubeSet s) {
             for (Cube& c : s) {
                 c.value.resize(logic::nwords, 0);
                 c.care.resize(logic::nwords, 0);
@@ -280,7 +280,7 @@ TEST_F(AlgebraTest, AndMultipliesPairsInOrderWithoutSimplifying) {
     BF* g = make_bf({cube({P(2)}), cube({N(0)}), cube({P(0)})});
     BF* r = logic::bf_and(f, g);
     // a's cubes outer, b's inner; x.x stays, x.!x is dropped, nothing merged.
-    EXPECT_EQ(read_list(r->list), (Spec{cube({P(0), P(2)}), cube({P(0)}), cube({P(1), P(2)}),
+    EXPECT_EQ(read_list(r->list), (CubeSet{cube({P(0), P(2)}), cube({P(0)}), cube({P(1), P(2)}),
                                         cube({P(1), N(0)}), cube({P(1), P(0)})}));
     EXPECT_EQ(r->flags, 0u);
     logic::bf_release(r);
@@ -289,7 +289,7 @@ TEST_F(AlgebraTest, AndMultipliesPairsInOrderWithoutSimplifying) {
     EXPECT_EQ(two_cubes->flags, 0u);
     BF* x = make_bf({cube({P(0)})});
     BF* xy = logic::bf_and(x, y);
-    EXPECT_EQ(read_list(xy->list), (Spec{cube({P(0), P(1)})}));
+    EXPECT_EQ(read_list(xy->list), (CubeSet{cube({P(0), P(1)})}));
     EXPECT_EQ(xy->flags, logic::BF_MINIMAL);
     for (BF* h : {two_cubes, xy, x, y, f, g}) logic::bf_release(h);
 }
@@ -298,7 +298,7 @@ TEST_F(AlgebraTest, OrConcatenatesWithoutSimplifying) {
     BF* x = make_bf({cube({P(3)})});
     BF* nx = make_bf({cube({N(3)})});
     BF* r = logic::bf_or(x, nx);
-    EXPECT_EQ(read_list(r->list), (Spec{cube({P(3)}), cube({N(3)})}));
+    EXPECT_EQ(read_list(r->list), (CubeSet{cube({P(3)}), cube({N(3)})}));
     EXPECT_EQ(r->flags, 0u);
     logic::bf_release(r);
     logic::bf_release(x);
@@ -310,10 +310,10 @@ TEST_F(AlgebraTest, AndNotFlagsAtMostOneCubeAsMinimal) {
     BF* one_piece = make_bf({cube({P(0), P(1)})});
     BF* two_pieces = make_bf({cube({P(1), P(2)})});
     BF* r1 = logic::bf_and_not(a, one_piece);
-    EXPECT_EQ(read_list(r1->list), (Spec{cube({P(0), N(1)})}));
+    EXPECT_EQ(read_list(r1->list), (CubeSet{cube({P(0), N(1)})}));
     EXPECT_EQ(r1->flags, logic::BF_MINIMAL);
     BF* r2 = logic::bf_and_not(a, two_pieces);
-    EXPECT_EQ(read_list(r2->list), (Spec{cube({P(0), N(1)}), cube({P(0), P(1), N(2)})}));
+    EXPECT_EQ(read_list(r2->list), (CubeSet{cube({P(0), N(1)}), cube({P(0), P(1), N(2)})}));
     EXPECT_EQ(r2->flags, 0u);
     for (BF* h : {r1, r2, a, one_piece, two_pieces}) logic::bf_release(h);
 }
@@ -322,7 +322,7 @@ TEST_F(AlgebraTest, XorReleasesItsIntermediates) {
     BF* a = make_bf({cube({P(0)})});
     BF* b = make_bf({cube({P(1)})});
     BF* r = logic::bf_xor(a, b);
-    EXPECT_EQ(read_list(r->list), (Spec{cube({P(0), N(1)}), cube({P(1), N(0)})}));
+    EXPECT_EQ(read_list(r->list), (CubeSet{cube({P(0), N(1)}), cube({P(1), N(0)})}));
     logic::bf_release(r);
     logic::bf_release(a);
     logic::bf_release(b);

@@ -15,9 +15,9 @@ using ListTest = EngineTest;
 
 // Up to 256 distinct cubes over eight variables spread across all W words:
 // cube i holds every one of them, with the polarities of the bits of i.
-Spec distinct_cubes(int n) {
+CubeSet distinct_cubes(int n) {
     const int vars = logic::nwords * 32;
-    Spec s;
+    CubeSet s;
     for (int i = 0; i < n; ++i) {
         Cube c = cube({});
         for (int k = 0; k < 8; ++k) {
@@ -51,7 +51,7 @@ TEST_F(ListTest, BlockCapacityFollowsTheWordCount) {
         SCOPED_TRACE("W=" + std::to_string(c.w));
         set_width(c.w);
         EXPECT_EQ(logic::cubes_per_block, c.per_block);
-        const Spec s = distinct_cubes(c.cubes);
+        const CubeSet s = distinct_cubes(c.cubes);
         // Built one cube at a time through the append helper.
         Block* head = logic::block_new();
         Block* tail = head;
@@ -71,9 +71,9 @@ TEST_F(ListTest, BlockCapacityFollowsTheWordCount) {
 
 TEST_F(ListTest, AppendFillsTheLastBlockBeforeChaining) {
     set_width(3);
-    const Spec all = distinct_cubes(90);
-    const Spec first(all.begin(), all.begin() + 40);
-    const Spec second(all.begin() + 40, all.end());
+    const CubeSet all = distinct_cubes(90);
+    const CubeSet first(all.begin(), all.begin() + 40);
+    const CubeSet second(all.begin() + 40, all.end());
     Block* target = make_list(first);
     Block* source = make_list(second);  // blocks of 42 and 8
     logic::list_append(target, source);
@@ -92,7 +92,7 @@ TEST_F(ListTest, AppendFillsTheLastBlockBeforeChaining) {
 
 TEST_F(ListTest, CopyIsBlockForBlockAndIndependent) {
     set_width(3);
-    const Spec s = distinct_cubes(50);
+    const CubeSet s = distinct_cubes(50);
     Block* l = make_list(s);
     l->value[126] = 0xABCDu;  // a word past the last cube slot of the block
     Block* c = logic::list_copy(l);
@@ -154,8 +154,8 @@ TEST_F(SortTest, ExactDuplicatesGoContainedCubesStay) {
     struct Case {
         const char* name;
         int w;
-        Spec in;
-        Spec out;
+        CubeSet in;
+        CubeSet out;
     };
     set_width(1);
     const Cube x = cube({P(1)}), nx = cube({N(1)}), y = cube({P(5)}), xy = cube({P(1), P(5)});
@@ -192,20 +192,20 @@ TEST_F(SortTest, OneCubeOnlySetsTheFlagAndASortedListIsLeftAlone) {
     l = s->list;
     logic::bf_sort(s);
     EXPECT_EQ(s->list, l);
-    EXPECT_EQ(read_list(s->list), (Spec{cube({P(0)}), cube({P(3)})}));
+    EXPECT_EQ(read_list(s->list), (CubeSet{cube({P(0)}), cube({P(3)})}));
     logic::bf_release(s);
 }
 
 TEST_F(SortTest, SortsInPlaceAcrossBlocks) {
     set_width(3);
-    Spec in = distinct_cubes(100);
-    const Spec dup = in;
+    CubeSet in = distinct_cubes(100);
+    const CubeSet dup = in;
     in.insert(in.end(), dup.begin(), dup.begin() + 30);
     BF* h = make_bf(in);
     BF* holder = logic::bf_addref(h);
     logic::bf_sort(h);
     // Another holder of the same handle sees the sorted list.
-    const Spec out = read_list(holder->list);
+    const CubeSet out = read_list(holder->list);
     ASSERT_EQ(out.size(), 100u);
     Block* l = holder->list;
     for (int k = 0; k + 1 < 100; ++k)
@@ -220,17 +220,17 @@ TEST_F(SortTest, OneCubePerBlockStillSortsAndIsNotMinimal) {
     BF* x = make_bf({cube({P(0)})});
     BF* f = make_bf({cube({P(0)}), cube({P(2048)})});
     logic::bf_sort(f);
-    EXPECT_EQ(read_list(f->list), (Spec{cube({P(2048)}), cube({P(0)})}));
+    EXPECT_EQ(read_list(f->list), (CubeSet{cube({P(2048)}), cube({P(0)})}));
     EXPECT_EQ(block_counts(f->list), (std::vector<int>{1, 1}));
 
     // Two cubes in two blocks: neither product nor difference is minimal.
     BF* g = make_bf({cube({P(1)}), cube({N(2048)})});
     BF* both = logic::bf_and(x, g);
-    EXPECT_EQ(read_list(both->list), (Spec{cube({P(0), P(1)}), cube({P(0), N(2048)})}));
+    EXPECT_EQ(read_list(both->list), (CubeSet{cube({P(0), P(1)}), cube({P(0), N(2048)})}));
     EXPECT_EQ(both->flags, 0u);
     BF* cut = make_bf({cube({P(1), P(2048)})});
     BF* pieces = logic::bf_and_not(x, cut);
-    EXPECT_EQ(read_list(pieces->list), (Spec{cube({P(0), N(1)}), cube({P(0), P(1), N(2048)})}));
+    EXPECT_EQ(read_list(pieces->list), (CubeSet{cube({P(0), N(1)}), cube({P(0), P(1), N(2048)})}));
     EXPECT_EQ(pieces->flags, 0u);
     for (BF* h : {x, f, g, both, cut, pieces}) logic::bf_release(h);
 }

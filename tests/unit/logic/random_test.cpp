@@ -41,8 +41,8 @@ TEST_P(RandomAlgebraTest, OperatorsMatchTruthTables) {
     std::uniform_real_distribution<double> density(0.15, 0.6);
     for (int trial = 0; trial < 60; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const Spec sa = random_spec(rng, vars(), cubes(rng), density(rng));
-        const Spec sb = random_spec(rng, vars(), cubes(rng), density(rng));
+        const CubeSet sa = random_spec(rng, vars(), cubes(rng), density(rng));
+        const CubeSet sb = random_spec(rng, vars(), cubes(rng), density(rng));
         const Truth ta = truth(sa, vars());
         const Truth tb = truth(sb, vars());
         BF* a = make_bf(sa);
@@ -58,7 +58,7 @@ TEST_P(RandomAlgebraTest, OperatorsMatchTruthTables) {
         EXPECT_EQ(of(r_xor), t_or(t_and(ta, t_not(tb)), t_and(tb, t_not(ta))));
 
         BF* r_not = logic::bf_not(a);
-        const Spec not_cubes = read_list(r_not->list);
+        const CubeSet not_cubes = read_list(r_not->list);
         EXPECT_EQ(truth(not_cubes, vars()), t_not(ta));
         if (r_not != logic::bf_one && r_not != logic::bf_zero) {
             // The complement's cubes are pairwise disjoint.
@@ -81,11 +81,11 @@ TEST_P(RandomAlgebraTest, SharpCutsExactlyBAndReportsTheMeeting) {
     std::uniform_int_distribution<int> cubes(0, 6);
     for (int trial = 0; trial < 80; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const Spec sa = random_spec(rng, vars(), cubes(rng), 0.3);
-        Spec sb = random_spec(rng, vars(), cubes(rng), 0.4);
+        const CubeSet sa = random_spec(rng, vars(), cubes(rng), 0.3);
+        CubeSet sb = random_spec(rng, vars(), cubes(rng), 0.4);
         if (trial % 4 == 0) sb.insert(sb.begin() + sb.size() / 2, dead_cube());
         const Truth ta = truth(sa, vars());
-        Spec live_b;
+        CubeSet live_b;
         for (const Cube& c : sb)
             if (!(c.care[0] == 0 && c.value[0] == 0xFFFFFFFFu)) live_b.push_back(c);
         const Truth tb = truth(live_b, vars());
@@ -119,12 +119,12 @@ TEST_P(RandomAlgebraTest, SharpCutsExactlyBAndReportsTheMeeting) {
 TEST_P(RandomAlgebraTest, SortKeepsTheSetInOrderWithoutDuplicates) {
     std::mt19937 rng(7 + GetParam().w);
     for (int trial = 0; trial < 20; ++trial) {
-        Spec s = random_spec(rng, vars(), 150, 0.2);
+        CubeSet s = random_spec(rng, vars(), 150, 0.2);
         s.insert(s.end(), s.begin(), s.begin() + 40);  // exact duplicates
         std::shuffle(s.begin(), s.end(), rng);
         BF* h = make_bf(s);
         logic::bf_sort(h);
-        const Spec out = read_list(h->list);
+        const CubeSet out = read_list(h->list);
         EXPECT_EQ(truth(out, vars()), truth(s, vars()));
         // The order, written out here: care words from the top down, then
         // value words; larger first.
@@ -134,7 +134,7 @@ TEST_P(RandomAlgebraTest, SortKeepsTheSetInOrderWithoutDuplicates) {
             return k;
         };
         for (std::size_t i = 0; i + 1 < out.size(); ++i) EXPECT_GT(key(out[i]), key(out[i + 1])) << i;
-        Spec distinct = s;
+        CubeSet distinct = s;
         std::sort(distinct.begin(), distinct.end(), [&](const Cube& x, const Cube& y) { return key(x) > key(y); });
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         EXPECT_EQ(out, distinct);
@@ -162,8 +162,8 @@ TEST_F(SingleWordTest, SameResultsAsTheGeneralForms) {
     std::uniform_real_distribution<double> density(0.03, 0.25);
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const Spec sa = random_spec(rng, vars, cubes(rng), density(rng));
-        Spec sb = random_spec(rng, vars, cubes(rng), density(rng));
+        const CubeSet sa = random_spec(rng, vars, cubes(rng), density(rng));
+        CubeSet sb = random_spec(rng, vars, cubes(rng), density(rng));
         if (trial % 3 == 0) sb.insert(sb.begin(), dead_cube());
         Block* a = make_list(sa);
         Block* b = make_list(sb);
@@ -186,7 +186,7 @@ TEST_F(SingleWordTest, SameResultsAsTheGeneralForms) {
         if (c_any != universe) logic::list_free(c_any);
         if (c_w1 != universe) logic::list_free(c_w1);
 
-        Block* b_live = make_list(trial % 3 == 0 ? Spec(sb.begin() + 1, sb.end()) : sb);
+        Block* b_live = make_list(trial % 3 == 0 ? CubeSet(sb.begin() + 1, sb.end()) : sb);
         Block* p_any = logic::list_and_any(a, b_live);
         Block* p_w1 = logic::list_and_w1(a, b_live);
         EXPECT_EQ(read_list(p_w1), read_list(p_any));

@@ -28,7 +28,7 @@ TEST_F(SharpTest, ComplementOfAProductSplitsLowerVariablesFirst) {
         const int hi = std::max(c.x, c.y);
         BF* f = make_bf({cube({P(c.x), P(c.y)})});
         BF* n = logic::bf_not(f);
-        EXPECT_EQ(read_list(n->list), (Spec{cube({N(lo)}), cube({P(lo), N(hi)})}));
+        EXPECT_EQ(read_list(n->list), (CubeSet{cube({N(lo)}), cube({P(lo), N(hi)})}));
         Block* l = logic::list_complement(f->list);
         EXPECT_EQ(read_list(l), read_list(n->list));
         logic::list_free(l);
@@ -42,7 +42,7 @@ TEST_F(SharpTest, PiecesTakeWordZeroLiteralsBeforeWordOne) {
     Block* b = make_list({cube({P(40), N(3), P(33), N(0)})});
     Block* univ = make_list({cube({})});
     Block* r = list_sharp(univ, b);
-    EXPECT_EQ(read_list(r), (Spec{cube({P(0)}), cube({N(0), P(3)}), cube({N(0), N(3), N(33)}),
+    EXPECT_EQ(read_list(r), (CubeSet{cube({P(0)}), cube({N(0), P(3)}), cube({N(0), N(3), N(33)}),
                                   cube({N(0), N(3), P(33), N(40)})}));
     EXPECT_EQ(sharp_touched, 1);
     logic::list_free(r);
@@ -51,7 +51,7 @@ TEST_F(SharpTest, PiecesTakeWordZeroLiteralsBeforeWordOne) {
     // word 1 only.
     Block* a = make_list({cube({N(0), N(3), P(7)})});
     r = list_sharp(a, b);
-    EXPECT_EQ(read_list(r), (Spec{cube({N(0), N(3), P(7), N(33)}),
+    EXPECT_EQ(read_list(r), (CubeSet{cube({N(0), N(3), P(7), N(33)}),
                                   cube({N(0), N(3), P(7), P(33), N(40)})}));
     for (const Cube& piece : read_list(r)) {
         EXPECT_EQ(piece.value[0], read_list(a)[0].value[0]);
@@ -65,7 +65,7 @@ TEST_F(SharpTest, EachCubeOfBCutsTheListLeftByThePreviousOnes) {
     Block* a = make_list({cube({P(0)}), cube({P(1)})});
     Block* b = make_list({cube({P(0)}), cube({P(2)})});
     Block* r = list_sharp(a, b);
-    EXPECT_EQ(read_list(r), (Spec{cube({P(1), N(0), N(2)})}));
+    EXPECT_EQ(read_list(r), (CubeSet{cube({P(1), N(0), N(2)})}));
     for (Block* l : {r, a, b}) logic::list_free(l);
 }
 
@@ -73,11 +73,11 @@ TEST_F(SharpTest, EachCubeOfBCutsTheListLeftByThePreviousOnes) {
 TEST_F(SharpTest, IdentityAndNewResults) {
     struct Case {
         const char* name;
-        Spec a;
-        Spec b;
+        CubeSet a;
+        CubeSet b;
         bool identity;
         int touched;
-        Spec want;
+        CubeSet want;
     };
     const Cube x = cube({P(0)}), nx = cube({N(0)}), y = cube({P(1)}), u = cube({});
     const std::vector<Case> cases = {
@@ -124,7 +124,7 @@ TEST_F(SharpTest, ComplementOfTheEmptyAndTheUniversalList) {
 
     Block* c = logic::list_complement(empty);
     EXPECT_NE(c, one->list);  // always a list of the caller's own
-    EXPECT_EQ(read_list(c), (Spec{cube({})}));
+    EXPECT_EQ(read_list(c), (CubeSet{cube({})}));
     logic::list_free(c);
 
     Block* univ = make_list({cube({})});
@@ -157,7 +157,7 @@ TEST_F(CubeListTestsTest, CubeAgainstListSkipsDeadCubes) {
     struct Case {
         const char* name;
         Cube c;
-        Spec l;
+        CubeSet l;
         int want;
     };
     for (int w : {1, 2}) {
@@ -189,8 +189,8 @@ TEST_F(CubeListTestsTest, CubeAgainstListSkipsDeadCubes) {
 TEST_F(CubeListTestsTest, ListsDisjoint) {
     set_width(3);
     struct Case {
-        Spec a;
-        Spec b;
+        CubeSet a;
+        CubeSet b;
         int want;
     };
     const std::vector<Case> cases = {
@@ -211,8 +211,8 @@ TEST_F(CubeListTestsTest, ListsDisjoint) {
 
 TEST_F(CubeListTestsTest, CompactDropsDeadCubesAndRefillsBlocks) {
     set_width(3);
-    Spec in;
-    Spec live;
+    CubeSet in;
+    CubeSet live;
     for (int i = 0; i < 100; ++i) {
         if (i % 3 == 1) {
             in.push_back(dead_cube());

@@ -37,7 +37,7 @@ Cube dead_cube() {
     return c;
 }
 
-Block* make_list(const Spec& s) {
+Block* make_list(const CubeSet& s) {
     const int W = logic::nwords;
     Block* head = logic::block_new();
     Block* tail = head;
@@ -56,15 +56,15 @@ Block* make_list(const Spec& s) {
     return head;
 }
 
-BF* make_bf(const Spec& s) {
+BF* make_bf(const CubeSet& s) {
     BF* h = logic::bf_new();
     h->list = make_list(s);
     return h;
 }
 
-Spec read_list(const Block* l) {
+CubeSet read_list(const Block* l) {
     const int W = logic::nwords;
-    Spec s;
+    CubeSet s;
     for (; l; l = l->next) {
         for (Word i = 0; i < l->count; ++i) {
             Cube c{std::vector<Word>(W), std::vector<Word>(W)};
@@ -105,7 +105,7 @@ Local localise(const Cube& c, const std::vector<int>& vars) {
 }
 }  // namespace
 
-Truth truth(const Spec& s, const std::vector<int>& vars) {
+Truth truth(const CubeSet& s, const std::vector<int>& vars) {
     Truth t(std::size_t{1} << vars.size(), false);
     for (const Cube& c : s) {
         const Local l = localise(c, vars);
@@ -115,16 +115,16 @@ Truth truth(const Spec& s, const std::vector<int>& vars) {
     return t;
 }
 
-long cover_count(const Spec& s, const std::vector<int>& vars) {
+long cover_count(const CubeSet& s, const std::vector<int>& vars) {
     long n = 0;
     for (const Cube& c : s) n += 1L << (vars.size() - __builtin_popcount(localise(c, vars).mask));
     return n;
 }
 
-Spec random_spec(std::mt19937& rng, const std::vector<int>& vars, int cubes, double density) {
+CubeSet random_spec(std::mt19937& rng, const std::vector<int>& vars, int cubes, double density) {
     std::bernoulli_distribution take(density);
     std::bernoulli_distribution pos(0.5);
-    Spec s;
+    CubeSet s;
     for (int i = 0; i < cubes; ++i) {
         Cube c = cube({});
         for (int v : vars) {

@@ -30,31 +30,31 @@ struct Cube {
     std::vector<Word> care;
     bool operator==(const Cube&) const = default;
 };
-using Spec = std::vector<Cube>;
+using CubeSet = std::vector<Cube>;
 
 void set_width(int w);
 Cube cube(std::initializer_list<Lit> lits);
 Cube dead_cube();
 
 // A list holding the cubes in order, blocks filled to capacity.
-Block* make_list(const Spec& s);
-BF* make_bf(const Spec& s);
+Block* make_list(const CubeSet& s);
+BF* make_bf(const CubeSet& s);
 // The cubes of a list in order, read straight from the blocks.
-Spec read_list(const Block* l);
+CubeSet read_list(const Block* l);
 // The block counts of a list, first block first.
 std::vector<int> block_counts(const Block* l);
 
 // Truth table over the given variables: entry m is the value at the point
 // where variable vars[k] is bit k of m (all other variables 0).
 using Truth = std::vector<bool>;
-Truth truth(const Spec& s, const std::vector<int>& vars);
+Truth truth(const CubeSet& s, const std::vector<int>& vars);
 // Number of (point, cube) incidences: equals the number of true points
 // exactly when the cubes are pairwise disjoint.
-long cover_count(const Spec& s, const std::vector<int>& vars);
+long cover_count(const CubeSet& s, const std::vector<int>& vars);
 
 // A random function over the variables: `cubes` cubes, each variable taken
 // with probability `density` and random polarity.
-Spec random_spec(std::mt19937& rng, const std::vector<int>& vars, int cubes, double density);
+CubeSet random_spec(std::mt19937& rng, const std::vector<int>& vars, int cubes, double density);
 
 Truth t_and(const Truth& a, const Truth& b);
 Truth t_or(const Truth& a, const Truth& b);
