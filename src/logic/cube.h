@@ -29,6 +29,34 @@ inline void copy_words(Word* dst, const Word* src, int w_count) {
     for (int w = 0; w < w_count; ++w) dst[w] = src[w];
 }
 
+// A cube list written at its end.  The count of the last block is kept here
+// (in a register in the inner loops) and stored when a block is closed.
+struct ListWriter {
+    Block* head;
+    Block* tail;
+    Word filled = 0;
+    Word per_block;
+
+    ListWriter() : head(block_new()), tail(head), per_block(static_cast<Word>(cubes_per_block)) {}
+
+    // Index of a new cube slot in tail (times W gives its word offset).
+    Word slot() {
+        if (filled >= per_block) {
+            tail->count = filled;
+            Block* nb = block_new();
+            tail->next = nb;
+            tail = nb;
+            filled = 0;
+        }
+        return filled++;
+    }
+
+    Block* finish() {
+        tail->count = filled;
+        return head;
+    }
+};
+
 // Runs fn with the word count as a compile-time constant for the common small
 // widths, so that the word loops unroll; 0 stands for "read nwords".
 template <typename Fn>

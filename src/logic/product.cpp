@@ -7,10 +7,7 @@ namespace logic {
 template <int FW>
 static Block* and_words(const Block* a, const Block* b) {
     const int W = FW ? FW : nwords;
-    const Word per_block = static_cast<Word>(cubes_per_block);
-    Block* head = block_new();
-    Block* tail = head;
-    Word filled = 0;  // cubes in tail, stored back when it is closed
+    ListWriter out;
     for (const Block* xb = a; xb; xb = xb->next) {
         const int xn = static_cast<int>(xb->count);
         for (int i = 0; i < xn; ++i) {
@@ -22,16 +19,9 @@ static Block* and_words(const Block* a, const Block* b) {
                     const Word* yv = yb->value + j * W;
                     const Word* yc = yb->care + j * W;
                     if (!cubes_intersect(xv, xc, yv, yc, W)) continue;
-                    if (filled >= per_block) {
-                        tail->count = filled;
-                        Block* nb = block_new();
-                        tail->next = nb;
-                        tail = nb;
-                        filled = 0;
-                    }
-                    const int off = static_cast<int>(filled++) * W;
-                    Word* rv = tail->value + off;
-                    Word* rc = tail->care + off;
+                    const int off = static_cast<int>(out.slot()) * W;
+                    Word* rv = out.tail->value + off;
+                    Word* rc = out.tail->care + off;
                     for (int w = 0; w < W; ++w) {
                         rv[w] = xv[w] | yv[w];
                         rc[w] = xc[w] | yc[w];
@@ -40,8 +30,7 @@ static Block* and_words(const Block* a, const Block* b) {
             }
         }
     }
-    tail->count = filled;
-    return head;
+    return out.finish();
 }
 
 Block* list_and_any(const Block* a, const Block* b) {
@@ -49,10 +38,7 @@ Block* list_and_any(const Block* a, const Block* b) {
 }
 
 Block* list_and_w1(const Block* a, const Block* b) {
-    const Word per_block = static_cast<Word>(cubes_per_block);
-    Block* head = block_new();
-    Block* tail = head;
-    Word filled = 0;  // cubes in tail, stored back when it is closed
+    ListWriter out;
     for (const Block* xb = a; xb; xb = xb->next) {
         const Word xn = xb->count;
         for (Word i = 0; i < xn; ++i) {
@@ -64,22 +50,14 @@ Block* list_and_w1(const Block* a, const Block* b) {
                 const Word* yc = yb->care;
                 for (Word j = 0; j < yn; ++j) {
                     if ((xv ^ yv[j]) & xc & yc[j]) continue;
-                    if (filled >= per_block) {
-                        tail->count = filled;
-                        Block* nb = block_new();
-                        tail->next = nb;
-                        tail = nb;
-                        filled = 0;
-                    }
-                    const Word k = filled++;
-                    tail->value[k] = xv | yv[j];
-                    tail->care[k] = xc | yc[j];
+                    const Word k = out.slot();
+                    out.tail->value[k] = xv | yv[j];
+                    out.tail->care[k] = xc | yc[j];
                 }
             }
         }
     }
-    tail->count = filled;
-    return head;
+    return out.finish();
 }
 
 Block* list_and(const Block* a, const Block* b) {

@@ -17,7 +17,6 @@ int sharp_touched = 0;
 template <int FW>
 static Block* sharp_words(Block* a, const Block* b) {
     const int W = FW ? FW : nwords;
-    const Word per_block = static_cast<Word>(cubes_per_block);
     Word diff[MAX_NWORDS];
     Word tv[MAX_NWORDS];
     Word tc[MAX_NWORDS];
@@ -31,20 +30,9 @@ static Block* sharp_words(Block* a, const Block* b) {
             const Word* vb = bb->value + boff;
             const Word* cb = bb->care + boff;
 
-            Block* head = block_new();
-            Block* tail = head;
-            Word filled = 0;  // cubes in tail, stored back when it is closed
-            // The offset of a new cube slot at the end of the list being built.
-            auto slot = [&]() -> int {
-                if (filled >= per_block) {
-                    tail->count = filled;
-                    Block* nb = block_new();
-                    tail->next = nb;
-                    tail = nb;
-                    filled = 0;
-                }
-                return static_cast<int>(filled++) * W;
-            };
+            ListWriter out;
+            // The word offset of a new cube slot at the end of the list being built.
+            auto slot = [&]() -> int { return static_cast<int>(out.slot()) * W; };
             for (const Block* ab = cur; ab; ab = ab->next) {
                 const int an = static_cast<int>(ab->count);
                 for (int i = 0; i < an; ++i) {
@@ -52,8 +40,8 @@ static Block* sharp_words(Block* a, const Block* b) {
                     const Word* ca = ab->care + i * W;
                     if (!cubes_intersect(va, ca, vb, cb, W)) {
                         const int off = slot();
-                        copy_words(tail->value + off, va, W);
-                        copy_words(tail->care + off, ca, W);
+                        copy_words(out.tail->value + off, va, W);
+                        copy_words(out.tail->care + off, ca, W);
                         continue;
                     }
                     sharp_touched = 1;
@@ -67,19 +55,18 @@ static Block* sharp_words(Block* a, const Block* b) {
                             const Word bit = d & (~d + 1);
                             const Word vbit = vb[w] & bit;
                             const int off = slot();
-                            copy_words(tail->value + off, tv, W);
-                            copy_words(tail->care + off, tc, W);
-                            tail->care[off + w] = tc[w] | bit;
-                            tail->value[off + w] = (tv[w] | vbit) ^ bit;
+                            copy_words(out.tail->value + off, tv, W);
+                            copy_words(out.tail->care + off, tc, W);
+                            out.tail->care[off + w] = tc[w] | bit;
+                            out.tail->value[off + w] = (tv[w] | vbit) ^ bit;
                             tc[w] |= bit;
                             tv[w] |= vbit;
                         }
                     }
                 }
             }
-            tail->count = filled;
             if (cur != a) list_free(cur);
-            cur = head;
+            cur = out.finish();
         }
     }
     return cur;
@@ -94,7 +81,6 @@ Block* list_sharp_any(Block* a, const Block* b) {
 Block* list_sharp_w1(Block* a, const Block* b) {
     if (driver::pass_no == 1) return block_new();
     sharp_touched = 0;
-    const Word per_block = static_cast<Word>(cubes_per_block);
     Block* cur = a;
     for (const Block* bb = b; bb; bb = bb->next) {
         const Word bn = bb->count;
@@ -104,20 +90,11 @@ Block* list_sharp_w1(Block* a, const Block* b) {
             const Word cb = bb->care[j];
             if (cb == 0 && vb == 0xFFFFFFFFu) continue;  // dead
 
-            Block* head = block_new();
-            Block* tail = head;
-            Word filled = 0;  // cubes in tail, stored back when it is closed
+            ListWriter out;
             auto put = [&](Word v, Word c) {
-                if (filled >= per_block) {
-                    tail->count = filled;
-                    Block* nb = block_new();
-                    tail->next = nb;
-                    tail = nb;
-                    filled = 0;
-                }
-                tail->value[filled] = v;
-                tail->care[filled] = c;
-                ++filled;
+                const Word k = out.slot();
+                out.tail->value[k] = v;
+                out.tail->care[k] = c;
             };
             for (const Block* ab = cur; ab; ab = ab->next) {
                 const Word an = ab->count;
@@ -140,9 +117,8 @@ Block* list_sharp_w1(Block* a, const Block* b) {
                     }
                 }
             }
-            tail->count = filled;
             if (cur != a) list_free(cur);
-            cur = head;
+            cur = out.finish();
         }
     }
     return cur;

@@ -85,13 +85,7 @@ TEST_F(StoreTest, LinesUpTo254CharactersAreStored) {
 TEST(StoreDeathTest, LineOf255CharactersEndsTheRun) {
     EXPECT_EXIT(
         {
-            char tmpl[] = "/tmp/zarb-unit-XXXXXX";
-            std::filesystem::current_path(mkdtemp(tmpl));
-            std::ofstream("design.src") << std::string(255, 'x') << "\n";
-            driver::source_file = std::fopen("design.src", "r");
-            std::strcpy(driver::source_name, "design.src");
-            driver::error_stream = stderr;
-            source::load_source();
+            load_for_death_test((std::string(255, 'x') + "\n").c_str(), 0);
         },
         ::testing::ExitedWithCode(2), "line: 1   line too long");
 }

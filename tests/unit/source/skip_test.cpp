@@ -65,15 +65,7 @@ TEST_F(StoreTest, EndInASkippedBranchIsSkippedInPass2) {
 TEST(SkipDeathTest, EndInASkippedBranchEndsPass1) {
     EXPECT_EXIT(
         {
-            char tmpl[] = "/tmp/zarb-unit-XXXXXX";
-            std::filesystem::current_path(mkdtemp(tmpl));
-            std::ofstream("design.src") << "if (a) {\n  x;\n  end;\n}\nnext\n";
-            driver::source_file = std::fopen("design.src", "r");
-            std::strcpy(driver::source_name, "design.src");
-            driver::error_stream = stderr;
-            driver::pass_no = 1;
-            source::load_source();
-            source::rewind_source();
+            load_for_death_test("if (a) {\n  x;\n  end;\n}\nnext\n", 1);
             source::skip_one_statement();
         },
         ::testing::ExitedWithCode(2), "line:   3  col:   3   premature end statement");

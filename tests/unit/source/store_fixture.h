@@ -102,3 +102,17 @@ protected:
     std::filesystem::path dir_;
     FILE* diag_ = nullptr;
 };
+
+// For death tests: loads `text` as design.src from a fresh directory, with
+// diagnostics on standard error, and rewinds the store for pass `pass`.
+inline void load_for_death_test(const char* text, int pass) {
+    char tmpl[] = "/tmp/zarb-unit-XXXXXX";
+    std::filesystem::current_path(mkdtemp(tmpl));
+    std::ofstream("design.src") << text;
+    driver::source_file = std::fopen("design.src", "r");
+    std::strcpy(driver::source_name, "design.src");
+    driver::error_stream = stderr;
+    driver::pass_no = pass;
+    source::load_source();
+    source::rewind_source();
+}

@@ -181,15 +181,7 @@ TEST_F(StoreTest, SkipCommaStepsOnlyOverAComma) {
 TEST(TokenizerDeathTest, ReadingPastTheEndOfTheStoreEndsTheRun) {
     EXPECT_EXIT(
         {
-            char tmpl[] = "/tmp/zarb-unit-XXXXXX";
-            std::filesystem::current_path(mkdtemp(tmpl));
-            std::ofstream("design.src") << "last\n";
-            driver::source_file = std::fopen("design.src", "r");
-            std::strcpy(driver::source_name, "design.src");
-            driver::error_stream = stderr;
-            driver::pass_no = 1;
-            source::load_source();
-            source::rewind_source();
+            load_for_death_test("last\n", 1);
             source::next_token();  // "last", then the blanks behind it run out
         },
         ::testing::ExitedWithCode(2), "line:   1  col:   5   missing end statement");
