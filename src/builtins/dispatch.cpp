@@ -13,6 +13,9 @@
 
 namespace builtins {
 
+using driver::Msg;
+using driver::Severity;
+
 using interp::Cell;
 
 namespace {
@@ -84,7 +87,7 @@ unsigned argument_class(const ArgFrame& f, int i, bool by_value) {
 }
 
 int wrong_count(ArgFrame& f) {
-    driver::report(37, 2, &f.arg_pos[0]);
+    driver::report(Msg::ParameterCount, Severity::AbandonStatement, &f.arg_pos[0]);
     return 1;
 }
 
@@ -277,12 +280,12 @@ int check_arg(ArgFrame& f, int i, unsigned classes) {
     if (skip_checks(f)) return 0;
     if (i >= f.nargs) return wrong_count(f);
     if ((classes & ARG_VARIABLE) && !names_variable(f, i)) {
-        driver::report(77, 2, &f.arg_pos[i]);
+        driver::report(Msg::NotAVariable, Severity::AbandonStatement, &f.arg_pos[i]);
         return 1;
     }
     if (!(f.arg_flags[i] & AF_CHECK)) return 0;
     if (argument_class(f, i, (classes & ARG_BY_VALUE) != 0) & classes) return 0;
-    driver::report(70, 2, &f.arg_pos[i]);
+    driver::report(Msg::IllegalArgumentType, Severity::AbandonStatement, &f.arg_pos[i]);
     return 1;
 }
 
@@ -320,7 +323,7 @@ int check_jk_args(ArgFrame& f) {
         check_arg(f, 1, ARG_LOGIC | ARG_INPUT | ARG_INT | ARG_GROUP | ARG_INPUT_GROUP | ARG_BY_VALUE))
         return 1;
     if (interp::is_group(f.args[0]) != interp::is_group(f.args[1])) {
-        driver::report(76, 2, &f.arg_pos[0]);
+        driver::report(Msg::ArgumentTypesDiffer, Severity::AbandonStatement, &f.arg_pos[0]);
         return 1;
     }
     return 0;
@@ -329,7 +332,7 @@ int check_jk_args(ArgFrame& f) {
 Cell* call_builtin(ArgFrame& frame) {
     const Builtin* b = find_builtin(frame.name);
     if (!b) {
-        driver::report(74, 2, &interp::op_pos);
+        driver::report(Msg::UndefinedFunction, Severity::AbandonStatement, &interp::op_pos);
         return nullptr;
     }
     if (b->check(frame)) return nullptr;

@@ -9,6 +9,9 @@
 
 namespace settings {
 
+using driver::Msg;
+using driver::Severity;
+
 std::string default_polarity;
 std::string or_operator;
 std::string and_operator;
@@ -63,7 +66,7 @@ bool pass2() { return driver::pass_no == 2; }
 
 bool semicolon() {
     if (source::cur_char == ';' && !source::token_pending()) return true;
-    driver::report_c(';', 10, 2, &source::cur_pos);
+    driver::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
     return false;
 }
 
@@ -90,7 +93,7 @@ bool quoted_value(char* text) {
     text[n] = '\0';
     source::skip_char();
     if (too_long) {
-        driver::report(1, 2, &open);
+        driver::report(Msg::StringTooLong, Severity::AbandonStatement, &open);
         return false;
     }
     return true;
@@ -120,7 +123,7 @@ bool yes_no_value(int& setting) {
     if (word == "yes" || word == "no") {
         if (pass2()) setting = word == "yes";
     } else {
-        driver::report(54, 3, &word_pos);
+        driver::report(Msg::YesOrNoExpected, Severity::ContinueChecking, &word_pos);
     }
     return true;
 }
@@ -132,7 +135,7 @@ bool int_value(int& setting, int low, int high, const source::SrcPos& value_pos)
     if (!semicolon()) return false;
     if (!pass2()) return true;
     if (v < low || v > high) {
-        driver::report(67, 2, &value_pos);
+        driver::report(Msg::IllegalValue, Severity::AbandonStatement, &value_pos);
         return false;
     }
     setting = v;
@@ -164,7 +167,7 @@ void setparam_statement() {
         else if (default_polarity == "prog")
             polarity_mode = POL_PROG;
         else {
-            driver::report(67, 2, &value_pos);
+            driver::report(Msg::IllegalValue, Severity::AbandonStatement, &value_pos);
             return;
         }
     } else if (key == "reformat_extension") {
@@ -197,7 +200,7 @@ void setparam_statement() {
         for (const StringKey& k : strings)
             if (key == k.key) found = &k;
         if (!found) {
-            driver::report(32, 2, &key_pos);
+            driver::report(Msg::UnknownParameter, Severity::AbandonStatement, &key_pos);
             return;
         }
         ok = string_value(*found->setting);

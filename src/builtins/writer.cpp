@@ -16,6 +16,9 @@
 
 namespace builtins {
 
+using driver::Msg;
+using driver::Severity;
+
 using interp::Cell;
 
 namespace {
@@ -56,8 +59,8 @@ void count_text(int stream, std::string_view text, int extra) {
 void write_text(int stream, std::string_view text) {
     FILE* f = stream_file(stream);
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size())
-        driver::report(85, 4, nullptr);
-    if (std::ferror(f)) driver::report(85, 4, nullptr);
+        driver::report(Msg::WriteError, Severity::Fatal, nullptr);
+    if (std::ferror(f)) driver::report(Msg::WriteError, Severity::Fatal, nullptr);
     count_text(stream, text);
 }
 
@@ -239,7 +242,7 @@ Cell* builtin_print(ArgFrame& frame) {
 Cell* builtin_printvarname(ArgFrame& frame) {
     std::int32_t n = int_arg(frame, 0);
     if (n < 0 || n >= STREAM_COUNT) {
-        driver::report(80, 2, &frame.arg_pos[0]);
+        driver::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[0]);
         return nullptr;
     }
     char name[PRINT_NAME_MAX + 1];
@@ -253,16 +256,16 @@ Cell* builtin_writestd(ArgFrame& frame) {
     std::int32_t n = int_arg(frame, 0);
     std::int32_t format = int_arg(frame, 1);
     if (format < 0 || format > 5) {
-        driver::report(80, 2, &frame.arg_pos[1]);
+        driver::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[1]);
         return nullptr;
     }
     if (n < 0 || n >= STREAM_COUNT) {
-        driver::report(80, 2, &frame.arg_pos[0]);
+        driver::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[0]);
         return nullptr;
     }
     if (format == 0) {
         if (frame.nargs != 3 || is_group(frame.args[2])) {
-            driver::report(90, 2, &frame.arg_pos[2]);
+            driver::report(Msg::SingleScalarOnly, Severity::AbandonStatement, &frame.arg_pos[2]);
             return nullptr;
         }
         write_sop(output_function(printed_cell(frame.args[2])), n);

@@ -68,9 +68,9 @@ void option_list(const char* name) {
 }
 
 void option_data(const char* name) {
-    if (data_count >= MAX_DATA_FILES) report(69, 4, nullptr);
+    if (data_count >= MAX_DATA_FILES) report(Msg::TooManyDataFiles, Severity::Fatal, nullptr);
     FILE* f = *name ? std::fopen(name, "r") : nullptr;
-    if (!f) report_s(name, 102, 4, nullptr);
+    if (!f) report_s(name, Msg::DataFileOpen, Severity::Fatal, nullptr);
     ++data_count;
     data_files[data_count].fp = f;
     data_files[data_count].name = copy_name(name);
@@ -110,16 +110,16 @@ void read_options(const char* arg) {
 void open_source(const char* name) {
     copy_cut(source_name, name);
     source_file = std::fopen(source_name, "r");
-    if (!source_file) report(75, 4, nullptr);
+    if (!source_file) report(Msg::InputFileOpen, Severity::Fatal, nullptr);
 }
 
 void open_output(const char* name) {
-    if (out_count >= MAX_OUT_FILES) report(71, 4, nullptr);
+    if (out_count >= MAX_OUT_FILES) report(Msg::TooManyOutputFiles, Severity::Fatal, nullptr);
     ++out_count;
     FILE* f = std::fopen(name, "w");
     if (!f) {
         --out_count;
-        report_s(name, 84, 4, nullptr);
+        report_s(name, Msg::OutputFileOpen, Severity::Fatal, nullptr);
     }
     out_files[out_count] = f;
 }
@@ -145,7 +145,7 @@ void read_command_line(int argc, char** argv) {
             open_output(arg);
         }
     }
-    if (!source_file) report(72, 4, nullptr);
+    if (!source_file) report(Msg::MissingSourceName, Severity::Fatal, nullptr);
     cur_output = out_files[1];
 }
 

@@ -50,8 +50,8 @@ Conversion find_conversion(const char* text) {
 
 // Fills the conversion of the message text with the already formatted
 // argument and passes the result on.
-void report_formatted(int msg, const char* arg, int severity, const source::SrcPos* pos) {
-    const char* text = message_table[msg];
+void report_formatted(Msg msg, const char* arg, Severity severity, const source::SrcPos* pos) {
+    const char* text = message_table[static_cast<int>(msg)];
     Conversion cv = find_conversion(text);
     char buf[FORMAT_BUF];
     if (cv.len == 0) {
@@ -65,13 +65,14 @@ void report_formatted(int msg, const char* arg, int severity, const source::SrcP
 
 }  // namespace
 
-void report_text(const char* text, int severity, const source::SrcPos* pos) {
-    if (severity > max_severity) max_severity = severity;
-    if (severity >= 4) {
+void report_text(const char* text, Severity severity, const source::SrcPos* pos) {
+    const int level = static_cast<int>(severity);
+    if (level > max_severity) max_severity = level;
+    if (severity == Severity::Fatal) {
         std::fprintf(error_stream, " ** error **  %s \n", text);
         exit_run(2);
     }
-    const char* label = severity == 1 ? "warning" : " error ";
+    const char* label = severity == Severity::Warning ? "warning" : " error ";
     const source::Segment* seg = pos ? pos->seg : nullptr;
     int col = pos ? pos->col : 0;
     if (!seg) {
@@ -92,23 +93,20 @@ void report_text(const char* text, int severity, const source::SrcPos* pos) {
             std::fprintf(error_stream, "     (line: %3d  col: %3d)    %s\n", seg->line, col, text);
         }
     }
-    if (severity == 2) {
-        if (pass_no == 2) exit_run(2);
-        source::skip_statement();
-    } else if (severity == 3) {
-        if (pass_no == 2) exit_run(2);
-    }
+    if (severity == Severity::Warning) return;
+    if (pass_no == 2) exit_run(2);
+    if (severity == Severity::AbandonStatement) source::skip_statement();
 }
 
-void report(int msg, int severity, const source::SrcPos* pos) {
-    report_text(message_table[msg], severity, pos);
+void report(Msg msg, Severity severity, const source::SrcPos* pos) {
+    report_text(message_table[static_cast<int>(msg)], severity, pos);
 }
 
-void report_d(long value, int msg, int severity, const source::SrcPos* pos) {
+void report_d(long value, Msg msg, Severity severity, const source::SrcPos* pos) {
     // The value is a 32-bit integer; %lx shows its 32 bits.
     auto v = static_cast<std::int32_t>(value);
     char arg[24];
-    if (find_conversion(message_table[msg]).kind == 'x') {
+    if (find_conversion(message_table[static_cast<int>(msg)]).kind == 'x') {
         std::snprintf(arg, sizeof arg, "%lx",
                       static_cast<unsigned long>(static_cast<std::uint32_t>(v)));
     } else {
@@ -117,26 +115,26 @@ void report_d(long value, int msg, int severity, const source::SrcPos* pos) {
     report_formatted(msg, arg, severity, pos);
 }
 
-void report_s(const char* text, int msg, int severity, const source::SrcPos* pos) {
+void report_s(const char* text, Msg msg, Severity severity, const source::SrcPos* pos) {
     report_formatted(msg, text ? text : "", severity, pos);
 }
 
-void report_c(char c, int msg, int severity, const source::SrcPos* pos) {
+void report_c(char c, Msg msg, Severity severity, const source::SrcPos* pos) {
     char arg[2] = {c, '\0'};
     report_formatted(msg, arg, severity, pos);
 }
 
-void pp_report(const char* text, int severity, int line) {
-    int recorded = severity < 2 ? severity : 2;
+void pp_report(const char* text, Severity severity, int line) {
+    int recorded = severity == Severity::Warning ? 1 : 2;
     if (recorded > max_severity) max_severity = recorded;
     note_file(source::reading_file_name(), "file   %s :\n");
-    if (severity >= 2) {
+    if (severity != Severity::Warning) {
         std::fprintf(error_stream, "** error **  line: %d   %s\n", line, text);
     } else {
         std::fprintf(error_stream, "**warning**  line: %d   %s\n", line, text);
     }
-    if (severity >= 4) exit_run(2);
-    if (severity == 2 && !source::pp_discard_line()) exit_run(2);
+    if (severity == Severity::Fatal) exit_run(2);
+    if (severity == Severity::AbandonStatement && !source::pp_discard_line()) exit_run(2);
 }
 
 void internal_error(int number) {

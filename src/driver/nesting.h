@@ -11,7 +11,7 @@ constexpr int MAX_NESTING = 1000;
 class NestingGuard {
 public:
     explicit NestingGuard(int& depth) : depth_(depth) {
-        if (++depth_ > MAX_NESTING) report(65, 4, nullptr);
+        if (++depth_ > MAX_NESTING) report(Msg::NestingExceeded, Severity::Fatal, nullptr);
     }
     ~NestingGuard() { --depth_; }
     NestingGuard(const NestingGuard&) = delete;

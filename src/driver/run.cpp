@@ -100,14 +100,14 @@ void pass1() {
         if (interp::cond_depth != 0) internal_error(401);
         if (interp::live_cells != snapshot.cells && max_severity <= 1) internal_error(402);
         if (!source::token_pending() && source::cur_char == '}') {
-            report(16, 2, &source::cur_pos);
+            report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &source::cur_pos);
             source::skip_char();
             // Read the token behind the '}' so that the loop sees an "end"
             // standing there.
             source::next_token();
         }
     }
-    if (source::cur_char != ';') report_c(';', 10, 2, &source::cur_pos);
+    if (source::cur_char != ';') report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
 
     verbose_line("\n**** checking syntax of functions ****\n");
     interp::check_function_bodies();

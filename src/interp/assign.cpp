@@ -16,6 +16,9 @@
 
 namespace interp {
 
+using driver::Msg;
+using driver::Severity;
+
 using logic::BF;
 using logic::bf_addref;
 using logic::bf_release;
@@ -124,9 +127,9 @@ int overlap(const Cell* target, const Cell* r, int mode, int element_no) {
     }
     if (conflict && mode == MODE_WARN) {
         if (element_no != -1)
-            driver::report_d(element_no, 60, 1, &op_pos);
+            driver::report_d(element_no, Msg::ElementOverridden, Severity::Warning, &op_pos);
         else
-            driver::report(63, 1, &op_pos);
+            driver::report(Msg::ValueOverridden, Severity::Warning, &op_pos);
     }
     return conflict ? 1 : 0;
 }
@@ -157,13 +160,13 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
                                                                       : type_pair(target, value);
     bool accepted = k == 0 || k == 6 || k == 2 || k == 3 || k == 257 || k == 5 || k == PAIR_STRING;
     if (!accepted) {
-        driver::report(25, 2, &op_pos);
+        driver::report(Msg::IllegalAssignment, Severity::AbandonStatement, &op_pos);
         return 1;
     }
     if (driver::pass_no == 1) return 0;
     if (k == PAIR_STRING) {
         if (value->text->next) {
-            driver::report(93, 2, &op_pos);
+            driver::report(Msg::StringSizeLimit, Severity::AbandonStatement, &op_pos);
             return 1;
         }
         std::strcpy(logic::block_text(target->text), logic::block_text(value->text));
@@ -199,7 +202,7 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
 
 void assignment_statement() {
     if (!source::is_identifier(source::token_raw)) {
-        driver::report(18, 2, &source::tok_pos);
+        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
         return;
     }
     source::SrcPos target_pos = source::tok_pos;
@@ -221,7 +224,7 @@ void assignment_statement() {
         reset_first = true;
         op_len = 2;
     } else {
-        driver::report(23, 2, &source::cur_pos);
+        driver::report(Msg::UnrecognizableStatement, Severity::AbandonStatement, &source::cur_pos);
         return;
     }
     bool element = target->type == VT_INT_ARRAY && index >= 0;
@@ -234,7 +237,7 @@ void assignment_statement() {
                  k == symbols::K_INT || k == symbols::K_INT_ARRAY || k == symbols::K_STRING;
         }
         if (!ok) {
-            driver::report(25, 2, &target_pos);
+            driver::report(Msg::IllegalAssignment, Severity::AbandonStatement, &target_pos);
             return;
         }
     }
@@ -243,14 +246,14 @@ void assignment_statement() {
     Cell* value = expr_eval(nullptr);
     if (!value) return;
     if (source::cur_char != ';' || source::token_pending()) {
-        driver::report_c(';', 10, 2, &source::cur_pos);
+        driver::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
         cell_free(value);
         return;
     }
     if (element) {
         if (value->type != VT_INT) {
             cell_free(value);
-            driver::report(25, 2, &target_pos);
+            driver::report(Msg::IllegalAssignment, Severity::AbandonStatement, &target_pos);
             return;
         }
         // Values are only stored while executing: a store during the check

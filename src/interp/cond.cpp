@@ -8,6 +8,9 @@
 
 namespace interp {
 
+using driver::Msg;
+using driver::Severity;
+
 using logic::BF;
 using logic::bf_addref;
 using logic::bf_release;
@@ -38,7 +41,7 @@ static void recompute_level() {
 
 void cond_push(Cell* c) {
     if (driver::pass_no != 2) return;
-    if (cond_depth == COND_MAX) driver::report(65, 4, nullptr);
+    if (cond_depth == COND_MAX) driver::report(Msg::NestingExceeded, Severity::Fatal, nullptr);
     CondEntry& e = cond_stack[cond_depth];
     e.cond = logic::bf_and(c->on, current_cond);
     logic::bf_sort(e.cond);

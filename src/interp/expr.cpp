@@ -16,6 +16,9 @@
 
 namespace interp {
 
+using driver::Msg;
+using driver::Severity;
+
 using source::cur_char;
 using source::cur_pos;
 
@@ -70,14 +73,14 @@ int take_d_suffix(Cell*& cell, int* index) {
     source::skip_char();
     source::next_token();
     if (std::strcmp(source::token, "d") != 0) {
-        driver::report(92, 2, &source::tok_pos);
+        driver::report(Msg::IllegalExtension, Severity::AbandonStatement, &source::tok_pos);
         return -1;
     }
     source::take_token();
     cell = cell->part;
     *index = 1;
     if (cur_char == '[') {
-        driver::report(15, 2, &cur_pos);
+        driver::report(Msg::IllegalReference, Severity::AbandonStatement, &cur_pos);
         return -1;
     }
     return 1;
@@ -99,7 +102,7 @@ int op_find() {
 static Cell* expr_parse_level(Cell* first, int min_prec);
 
 Cell* expr_parse(Cell* first, int min_prec) {
-    if (expr_depth == MAX_EXPR_DEPTH) driver::report(65, 4, nullptr);
+    if (expr_depth == MAX_EXPR_DEPTH) driver::report(Msg::NestingExceeded, Severity::Fatal, nullptr);
     ++expr_depth;
     Cell* r = expr_parse_level(first, min_prec);
     --expr_depth;
@@ -122,13 +125,13 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
             left = expr_parse(nullptr, -1);
             if (!left) return nullptr;
             if (cur_char != ')') {
-                driver::report_c(')', 10, 2, &cur_pos);
+                driver::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                 cell_free(left);
                 return nullptr;
             }
             source::skip_char();
         } else if ((op = prefix_code(cur_char)) < 0) {
-            driver::report(11, 2, &cur_pos);
+            driver::report(Msg::IllegalExpression, Severity::AbandonStatement, &cur_pos);
             return nullptr;
         }
     } else if (!left) {
@@ -179,12 +182,12 @@ int eval_int(bool require_constant, std::int32_t* value) {
     Cell* c = expr_eval(nullptr);
     if (!c) return 1;
     if (c->type != VT_INT) {
-        driver::report(13, 2, &pos);
+        driver::report(Msg::IntegerExpected, Severity::AbandonStatement, &pos);
         cell_free(c);
         return 1;
     }
     if (require_constant && !(c->vflags & VF_DC)) {
-        driver::report(24, 2, &pos);
+        driver::report(Msg::ConstantExpected, Severity::AbandonStatement, &pos);
         cell_free(c);
         return 1;
     }
@@ -198,7 +201,7 @@ Cell* operand_parse() {
     char c0 = source::token_raw[0];
     if (std::isdigit(static_cast<unsigned char>(c0)) || c0 == '\'') return number_parse();
     if (driver::pass_no == 1 && !source::is_identifier(source::token_raw)) {
-        driver::report(18, 2, &source::tok_pos);
+        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
         return nullptr;
     }
     if (cur_char == '(') return call_parse();
@@ -207,7 +210,7 @@ Cell* operand_parse() {
     Cell* cell = ref_parse(&index, 0);
     if (!cell) return nullptr;
     if (cell->type == VT_FUNCTION) {
-        driver::report(19, 2, &name_pos);
+        driver::report(Msg::FunctionNameReference, Severity::AbandonStatement, &name_pos);
         return nullptr;
     }
     return ref_value(cell, index);
@@ -220,7 +223,7 @@ Cell* ref_parse(int* index, int flags) {
     source::take_token();
     Cell* cell = symbols::lookup_symbol(name);
     if (!cell) {
-        driver::report(12, 2, &name_pos);
+        driver::report(Msg::UndefinedVariable, Severity::AbandonStatement, &name_pos);
         return nullptr;
     }
     *index = 0;
@@ -228,7 +231,7 @@ Cell* ref_parse(int* index, int flags) {
     if (took_d < 0) return nullptr;
     if (cur_char == '[') {
         if (!is_group(cell) && cell->type != VT_INT_ARRAY) {
-            driver::report(15, 2, &cur_pos);
+            driver::report(Msg::IllegalReference, Severity::AbandonStatement, &cur_pos);
             return nullptr;
         }
         source::skip_char();
@@ -239,15 +242,15 @@ Cell* ref_parse(int* index, int flags) {
         if (driver::pass_no == 1 && !constant) i = 0;
         if (is_group(cell)) {
             if (i < 0 || i >= MAX_INDEX) {
-                driver::report(14, 2, &index_pos);
+                driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
                 return nullptr;
             }
         } else if (i < 0 || i >= cell->count) {
-            driver::report(14, 2, &index_pos);
+            driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
             return nullptr;
         }
         if (cur_char != ']') {
-            driver::report_c(']', 10, 2, &cur_pos);
+            driver::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             return nullptr;
         }
         source::skip_char();
@@ -262,7 +265,7 @@ Cell* ref_parse(int* index, int flags) {
         } else if (i < cell->count) {
             cell = group_element(cell, i);
         } else if (driver::pass_no == 2) {
-            driver::report(14, 2, &index_pos);
+            driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
             return nullptr;
         } else {
             int kind = cell->symbol ? (cell->symbol->kind & 127) : (cell->type & 127);
@@ -282,7 +285,7 @@ Cell* ref_parse(int* index, int flags) {
 Cell* ref_value(Cell* cell, int index) {
     if (cell->type == VT_INT_ARRAY) {
         if (index < 0) {
-            driver::report(20, 2, &source::tok_pos);
+            driver::report(Msg::ArrayReference, Severity::AbandonStatement, &source::tok_pos);
             return nullptr;
         }
         Cell* c = cell_new(VT_INT);
@@ -310,13 +313,13 @@ Cell* number_parse() {
             k = 2;
         }
         if (k == 0 || t.size() != k + 1 || t[k] != '\'') {
-            driver::report(96, 2, &pos);
+            driver::report(Msg::IllegalCharConstant, Severity::AbandonStatement, &pos);
             return nullptr;
         }
         return int_constant(v);
     }
     if (!std::isdigit(static_cast<unsigned char>(t[0]))) {
-        driver::report(16, 2, &pos);
+        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &pos);
         return nullptr;
     }
     std::uint32_t base = 10;
@@ -346,18 +349,18 @@ Cell* number_parse() {
             d = static_cast<std::uint32_t>(ch - 'A' + 10);
         else {
             source::SrcPos at = column_of(pos, i);
-            driver::report(16, 2, &at);
+            driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &at);
             return nullptr;
         }
         if (driver::pass_no == 1) {
             if (d >= base) {
                 source::SrcPos at = column_of(pos, i);
-                driver::report(16, 2, &at);
+                driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &at);
                 return nullptr;
             }
             std::uint32_t next = base * value + d;
             if ((value & 0x80000000u) || (next >> 1) / (base / 2) != value) {
-                driver::report(17, 2, &pos);
+                driver::report(Msg::NumberTooLarge, Severity::AbandonStatement, &pos);
                 return nullptr;
             }
         }

@@ -20,6 +20,9 @@
 
 namespace interp {
 
+using driver::Msg;
+using driver::Severity;
+
 using builtins::AF_CHECK;
 using builtins::AF_TEMP;
 using builtins::ArgFrame;
@@ -72,18 +75,18 @@ void replace_argument(ArgFrame& frame, int i, Cell* value) {
 void function_declaration(int result_kind) {
     source::SrcPos name_pos = source::tok_pos;
     if (!source::is_identifier(source::token_raw)) {
-        driver::report(18, 2, &name_pos);
+        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &name_pos);
         return;
     }
     if (symbols::scope_params) {
-        driver::report(43, 2, &name_pos);
+        driver::report(Msg::NestedFunctionDeclaration, Severity::AbandonStatement, &name_pos);
         return;
     }
     char name[source::TOKEN_BUF];
     std::strcpy(name, source::token_raw);
     source::take_token();
     if (cur_char != '(') {
-        driver::report_c('(', 10, 2, &cur_pos);
+        driver::report_c('(', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
         return;
     }
     source::skip_char();
@@ -104,15 +107,15 @@ void function_declaration(int result_kind) {
             source::next_token();
             source::SrcPos pos = source::tok_pos;
             if (!source::is_identifier(source::token_raw)) {
-                driver::report(18, 2, &pos);
+                driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &pos);
                 return leave_declaration();
             }
             if (param_pos.size() == MAX_PARAMS) {
-                driver::report(39, 2, &pos);
+                driver::report(Msg::TooManyParameters, Severity::AbandonStatement, &pos);
                 return leave_declaration();
             }
             if (symbols::find_symbol(f->params, source::token_raw)) {
-                driver::report(44, 3, &pos);
+                driver::report(Msg::DuplicateParameter, Severity::ContinueChecking, &pos);
             } else {
                 symbols::append_symbol(f->params, source::token_raw, 0);
                 param_pos.push_back(pos);
@@ -126,7 +129,7 @@ void function_declaration(int result_kind) {
                 source::skip_char();
                 break;
             }
-            driver::report_c(')', 10, 2, &cur_pos);
+            driver::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             return leave_declaration();
         }
     }
@@ -135,21 +138,21 @@ void function_declaration(int result_kind) {
     }
     symbols::param_phase = false;
     if (cur_char != '{' || token_pending()) {
-        driver::report_c('{', 10, 2, token_pending() ? &source::tok_pos : &cur_pos);
+        driver::report_c('{', Msg::CharExpected, Severity::AbandonStatement, token_pending() ? &source::tok_pos : &cur_pos);
         return leave_declaration();
     }
     source::skip_char();
     std::size_t i = 0;
     for (Symbol* p = f->params.head; p; p = p->next, ++i)
         if (p->kind == 0) {
-            driver::report(50, 3, &param_pos[i]);
+            driver::report(Msg::ParameterNotDeclared, Severity::ContinueChecking, &param_pos[i]);
             p->kind = symbols::K_INT;
         }
     while (symbols::declaration_statement() == 0) {
     }
     source::next_token();
     if (cur_char == '}' && !token_pending()) {
-        driver::report(45, 3, &cur_pos);
+        driver::report(Msg::EmptyFunctionBody, Severity::ContinueChecking, &cur_pos);
         source::skip_char();
         return leave_declaration();
     }
@@ -197,7 +200,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     for (; i < frame.nargs; ++i, p = p->next) {
         op_pos = frame.arg_pos[i];
         if (!p) {
-            driver::report(37, 2, &op_pos);
+            driver::report(Msg::ParameterCount, Severity::AbandonStatement, &op_pos);
             restore_if_checking();
             return nullptr;
         }
@@ -214,7 +217,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
         } else if (pk == symbols::K_BOOL && ak == symbols::K_INT) {
             replace_argument(frame, i, cell_read(int_to_logic(arg)));
         } else if (pk != ak) {
-            driver::report(70, 2, &op_pos);
+            driver::report(Msg::IllegalArgumentType, Severity::AbandonStatement, &op_pos);
             restore_if_checking();
             return nullptr;
         }
@@ -222,7 +225,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
         p->value = frame.args[i];
     }
     if (p) {
-        driver::report(37, 2, frame.nargs ? &op_pos : &frame.arg_pos[0]);
+        driver::report(Msg::ParameterCount, Severity::AbandonStatement, frame.nargs ? &op_pos : &frame.arg_pos[0]);
         restore_if_checking();
         return nullptr;
     }
@@ -292,12 +295,12 @@ Cell* call_parse() {
                 source::skip_char();
                 std::int32_t code = 0;
                 if (cur_char != '(') {
-                    driver::report_c('(', 10, 2, &cur_pos);
+                    driver::report_c('(', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                 } else {
                     source::skip_char();
                     if (!eval_int(false, &code)) {
                         if (cur_char != ')') {
-                            driver::report_c(')', 10, 2, &cur_pos);
+                            driver::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                         } else {
                             source::skip_char();
                             if (driver::pass_no == 2) {
@@ -351,7 +354,7 @@ Cell* call_parse() {
             if (sep == ',' || sep == ')') source::skip_char();
         }
         if (!failed && sep != ')') {
-            driver::report(sep == ',' ? 39 : 34, 2, &cur_pos);
+            driver::report(sep == ',' ? Msg::TooManyParameters : Msg::CommaOrParenExpected, Severity::AbandonStatement, &cur_pos);
             failed = true;
         }
     }
@@ -363,15 +366,15 @@ Cell* call_parse() {
         } else if (fc->type == VT_FUNCTION) {
             FuncRecord* f = fc->func;
             if (f->executing)
-                driver::report(42, 2, &name_pos);
+                driver::report(Msg::RecursiveCall, Severity::AbandonStatement, &name_pos);
             else if (!f->body_seg)
                 source::skip_statement();
             else if (frame.has_var_ref)
-                driver::report(104, 2, &var_ref_pos);
+                driver::report(Msg::IllegalMacroUse, Severity::AbandonStatement, &var_ref_pos);
             else
                 result = call_user(f, frame);
         } else {
-            driver::report(41, 2, &name_pos);
+            driver::report(Msg::NotAFunction, Severity::AbandonStatement, &name_pos);
         }
     }
     for (int i = 0; i < frame.nargs; ++i)
@@ -388,7 +391,7 @@ Cell* var_by_status(std::int32_t code) {
                   : cls == 3 ? symbols::univ_ffgroup
                              : nullptr;
     if (!group || index >= group->count) {
-        driver::report_d(static_cast<long>(static_cast<std::uint32_t>(code)), 107, 2, &op_pos);
+        driver::report_d(static_cast<long>(static_cast<std::uint32_t>(code)), Msg::IllegalStatusCode, Severity::AbandonStatement, &op_pos);
         return nullptr;
     }
     return group_element(group, index);

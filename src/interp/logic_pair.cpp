@@ -13,6 +13,9 @@
 
 namespace interp {
 
+using driver::Msg;
+using driver::Severity;
+
 using logic::BF;
 using logic::bf_addref;
 using logic::bf_release;
@@ -184,7 +187,7 @@ void logic_prefer_smaller(Cell* c) {
 
 Cell* int_to_logic(const Cell* c) {
     std::int32_t v = *c->ip;
-    if (driver::pass_no == 2 && v != 0 && v != 1) driver::report(95, 1, &op_pos);
+    if (driver::pass_no == 2 && v != 0 && v != 1) driver::report(Msg::IntNotZeroOrOne, Severity::Warning, &op_pos);
     return v ? true_cell : false_cell;
 }
 

@@ -12,6 +12,9 @@
 
 namespace interp {
 
+using driver::Msg;
+using driver::Severity;
+
 using logic::BF;
 using logic::bf_addref;
 using logic::bf_release;
@@ -35,7 +38,7 @@ constexpr int PAIR_BOOL_BOOL = 6;
 constexpr int PAIR_SWAPPED = 256;
 
 Cell* illegal_operation() {
-    driver::report(66, 2, &op_pos);
+    driver::report(Msg::IllegalOperation, Severity::AbandonStatement, &op_pos);
     return nullptr;
 }
 
@@ -178,7 +181,7 @@ Cell* int_binop(Cell* a, Cell* b, int code) {
     case OP_DIV:
         if (driver::pass_no == 1 && !k) return int_new(0, false);
         if (y == 0 || (x == INT_MIN && y == -1)) {
-            driver::report(68, 2, &op_pos);
+            driver::report(Msg::DivideOverflow, Severity::AbandonStatement, &op_pos);
             return nullptr;
         }
         return int_new(x / y, k);
@@ -217,12 +220,12 @@ Cell* shift(Cell* a, Cell* b, int code) {
     if (b->type != VT_INT || (a->type != VT_INT && !is_group(a))) return illegal_operation();
     std::int32_t k = ival(b);
     if (k < 0) {
-        driver::report(6, 2, &op_pos);
+        driver::report(Msg::NegativeShiftCount, Severity::AbandonStatement, &op_pos);
         return nullptr;
     }
     if (a->type == VT_INT) {
         if (k > 32) {
-            driver::report(7, 2, &op_pos);
+            driver::report(Msg::ShiftCountTooLarge, Severity::AbandonStatement, &op_pos);
             return nullptr;
         }
         std::int32_t v = ival(a);
@@ -235,7 +238,7 @@ Cell* shift(Cell* a, Cell* b, int code) {
     }
     int w = a->count;
     if (k > w) {
-        driver::report(7, 2, &op_pos);
+        driver::report(Msg::ShiftCountTooLarge, Severity::AbandonStatement, &op_pos);
         return nullptr;
     }
     GroupBuild g;
@@ -361,7 +364,7 @@ Cell* width(Cell* a, Cell* b) {
     std::int32_t w = ival(a);
     if (driver::pass_no == 1 && !is_const(a)) w = 1;
     if (w < 1 || w > 4096) {
-        driver::report(67, 2, &op_pos);
+        driver::report(Msg::IllegalValue, Severity::AbandonStatement, &op_pos);
         return nullptr;
     }
     return bits_group(ival(b), w);

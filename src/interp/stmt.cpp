@@ -22,6 +22,9 @@
 
 namespace interp {
 
+using driver::Msg;
+using driver::Severity;
+
 using source::cur_char;
 using source::cur_pos;
 using source::token_is;
@@ -44,7 +47,7 @@ bool pass2() { return driver::pass_no == 2; }
 // Requires `c` at the current character; reports message 10 otherwise.
 bool expect(char c) {
     if (cur_char == c && !token_pending()) return true;
-    driver::report_c(c, 10, 2, &cur_pos);
+    driver::report_c(c, Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
     return false;
 }
 
@@ -61,7 +64,7 @@ void trace_line() {
     }
     if (ok) ok = std::fprintf(driver::trace_stream, " ** trace ** line: %d,   col: %d\n", seg->line,
                               stmt_pos.col) >= 0;
-    if (!ok) driver::report(85, 4, nullptr);
+    if (!ok) driver::report(Msg::WriteError, Severity::Fatal, nullptr);
 }
 
 // Takes the else word of an if (".else" of a .if) when it follows.
@@ -119,7 +122,7 @@ void if_statement(bool dotted) {
         return;
     }
     cell_free(c);
-    driver::report(55, 3, &cond_pos);
+    driver::report(Msg::IllegalType, Severity::ContinueChecking, &cond_pos);
     stmt_execute();
     if (take_else(else_word)) stmt_execute();
 }
@@ -137,17 +140,17 @@ void switch_statement() {
     // A single element of a group carries its group's entry: only whole
     // groups can hold a state.
     if (!(kind & symbols::K_ARRAY) || !is_group(state)) {
-        driver::report(27, 2, &state_pos);
+        driver::report(Msg::GroupExpected, Severity::AbandonStatement, &state_pos);
         return;
     }
     if (index == 1) {
-        driver::report(55, 2, &state_pos);
+        driver::report(Msg::IllegalType, Severity::AbandonStatement, &state_pos);
         return;
     }
     Cell* next = kind == symbols::K_ARRAY + symbols::K_FF ? state->part : nullptr;
     if (cur_char == '-' && source::next_ch == '>') {
         if (kind != symbols::K_ARRAY + symbols::K_INPUT && kind != symbols::K_ARRAY + symbols::K_BOOL) {
-            driver::report(55, 2, &state_pos);
+            driver::report(Msg::IllegalType, Severity::AbandonStatement, &state_pos);
             return;
         }
         source::next_char();
@@ -158,12 +161,12 @@ void switch_statement() {
         if (!next) return;
         int nkind = next->symbol ? next->symbol->kind : 0;
         if (nkind != symbols::K_ARRAY + symbols::K_BOOL || !is_group(next)) {
-            driver::report(55, 2, &next_pos);
+            driver::report(Msg::IllegalType, Severity::AbandonStatement, &next_pos);
             return;
         }
         bool varlen = (state->dflags & DF_VARLEN) || (next->dflags & DF_VARLEN);
         if (state->count != next->count && (pass2() || !varlen)) {
-            driver::report(28, 2, &next_pos);
+            driver::report(Msg::GroupSizesDiffer, Severity::AbandonStatement, &next_pos);
             return;
         }
     }
@@ -213,7 +216,7 @@ void switch_statement() {
             labelled = true;
             continue;
         }
-        if (!labelled) driver::report(26, 3, token_pending() ? &source::tok_pos : &cur_pos);
+        if (!labelled) driver::report(Msg::LabelExpected, Severity::ContinueChecking, token_pending() ? &source::tok_pos : &cur_pos);
         stmt_execute();
     }
     source::skip_char();
@@ -228,7 +231,7 @@ void next_state_statement(bool jump, int mode) {
     const source::SrcPos keyword_pos = stmt_pos;
     source::take_token();
     if (!ctx.next_state) {
-        driver::report(29, 2, &keyword_pos);
+        driver::report(Msg::IllegalUseOfStatement, Severity::AbandonStatement, &keyword_pos);
         return;
     }
     std::int32_t n = ctx.case_value;
@@ -239,7 +242,7 @@ void next_state_statement(bool jump, int mode) {
         if (!v) return;
         if (v->type != VT_INT) {
             cell_free(v);
-            driver::report(13, 2, &expr_pos);
+            driver::report(Msg::IntegerExpected, Severity::AbandonStatement, &expr_pos);
             return;
         }
         n = *v->ip;
@@ -308,7 +311,7 @@ void for_statement() {
     Cell* var = ref_parse(&index, 0);
     if (!var) return;
     if (var->type != VT_INT) {
-        driver::report(35, 2, &var_pos);
+        driver::report(Msg::NotSimpleInteger, Severity::AbandonStatement, &var_pos);
         return;
     }
     if (!expect('=')) return;
@@ -324,7 +327,7 @@ void for_statement() {
         source::SrcPos step_pos = source::tok_pos;
         if (eval_int(false, &step)) return;
         if (pass2() && step == 0) {
-            driver::report(36, 2, &step_pos);
+            driver::report(Msg::ZeroIncrement, Severity::AbandonStatement, &step_pos);
             return;
         }
     }
@@ -361,7 +364,7 @@ void leave_statement(bool is_break, bool all_paths) {
     if (!expect(';')) return;
     if (!pass2()) {
         if (ctx.loop_level == -1) {
-            driver::report(22, 2, &stmt_pos);
+            driver::report(Msg::OutOfContext, Severity::AbandonStatement, &stmt_pos);
             return;
         }
         source::skip_char();
@@ -378,7 +381,7 @@ void return_statement(bool all_paths) {
     source::take_token();
     FuncRecord* f = ctx.cur_function;
     if (!pass2() && !f) {
-        driver::report(22, 2, &return_pos);
+        driver::report(Msg::OutOfContext, Severity::AbandonStatement, &return_pos);
         return;
     }
     Cell* v = expr_eval(nullptr);
@@ -392,7 +395,7 @@ void return_statement(bool all_paths) {
         bool ok = k == v->type || (k == symbols::K_BOOL && v->type == VT_INT);
         cell_free(v);
         if (!ok) {
-            driver::report(30, 2, &return_pos);
+            driver::report(Msg::ReturnTypeMismatch, Severity::AbandonStatement, &return_pos);
             return;
         }
         source::skip_char();
@@ -417,7 +420,7 @@ void return_statement(bool all_paths) {
 
 void values_statement() {
     source::take_token();
-    if (current_cond != logic::bf_one) driver::report_s("values", 31, 1, &stmt_pos);
+    if (current_cond != logic::bf_one) driver::report_s("values", Msg::UnderBooleanCondition, Severity::Warning, &stmt_pos);
     if (!expect('(')) return;
     op_pos = stmt_pos;
     source::skip_char();
@@ -431,7 +434,7 @@ void values_statement() {
             Cell* target = ref_parse(&index, 0);
             if (!target) return;
             if (target->type != VT_SIGNAL && target->type != VT_SIGNAL_GROUP) {
-                driver::report(55, 2, &item_pos);
+                driver::report(Msg::IllegalType, Severity::AbandonStatement, &item_pos);
                 return;
             }
             if (!expect('=')) return;
@@ -442,7 +445,7 @@ void values_statement() {
                                                   : is_group(v);
             cell_free(v);
             if (!fits) {
-                driver::report(33, 2, &item_pos);
+                driver::report(Msg::TypesDoNotMatch, Severity::AbandonStatement, &item_pos);
                 return;
             }
             if (cur_char == ',') {
@@ -453,7 +456,7 @@ void values_statement() {
                 source::skip_char();
                 break;
             }
-            driver::report(34, 2, &cur_pos);
+            driver::report(Msg::CommaOrParenExpected, Severity::AbandonStatement, &cur_pos);
             return;
         }
     }
@@ -498,7 +501,7 @@ void stmt_execute() {
         driver::check_interrupt("checking syntax");
     }
     if (!token_pending()) {
-        driver::report(16, 2, &cur_pos);
+        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
         return;
     }
     std::string_view w = source::token;
@@ -521,11 +524,11 @@ void stmt_execute() {
     if (w == "setparam") return settings::setparam_statement();
     if (cur_char != '(') {
         if (w == "end") {
-            driver::report(21, 2, &source::tok_pos);
+            driver::report(Msg::PrematureEnd, Severity::AbandonStatement, &source::tok_pos);
             return;
         }
         if (!pass2() && source::is_statement_start(w)) {
-            driver::report(22, 2, &source::tok_pos);
+            driver::report(Msg::OutOfContext, Severity::AbandonStatement, &source::tok_pos);
             return;
         }
         return assignment_statement();

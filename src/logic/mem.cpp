@@ -7,6 +7,9 @@
 
 namespace logic {
 
+using driver::Msg;
+using driver::Severity;
+
 long mem_in_use = 0;
 long mem_peak = 0;
 
@@ -15,7 +18,7 @@ long mem_peak = 0;
         std::fputs("\n** error insufficient memory\n", stdout);
         std::fflush(stdout);
     }
-    driver::report(0, 4, nullptr);
+    driver::report(Msg::InsufficientMemory, Severity::Fatal, nullptr);
     // A fatal report ends the run; should it ever come back, end it here.
     driver::exit_run(2);
 }

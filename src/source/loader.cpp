@@ -9,6 +9,9 @@
 
 namespace source {
 
+using driver::Msg;
+using driver::Severity;
+
 Segment* store_head = nullptr;
 
 namespace {
@@ -167,7 +170,7 @@ void load_source() {
             }
         }
         if (n >= RUN_MAX - 1) {
-            driver::pp_report("line too long", 3, run_line);
+            driver::pp_report("line too long", driver::Severity::ContinueChecking, run_line);
             driver::exit_run(2);
         }
         char last = buf[n - 1];

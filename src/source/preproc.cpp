@@ -13,6 +13,9 @@
 
 namespace source {
 
+using driver::Msg;
+using driver::Severity;
+
 namespace {
 
 constexpr int MAX_LEVEL = 7;          // include levels below the source file
@@ -122,7 +125,7 @@ RawChar get_raw() {
     if (r.ch != FILE_END) return r;
     if (level > 0) {
         if (comment_depth > 0 || in_string) {
-            driver::pp_report(EOF_IN_COMMENT, 4, comment_depth > 0 ? comment_line : string_line);
+            driver::pp_report(EOF_IN_COMMENT, driver::Severity::Fatal, comment_depth > 0 ? comment_line : string_line);
         }
         if (levels[level].fp) std::fclose(levels[level].fp);
         levels[level].fp = nullptr;
@@ -135,9 +138,9 @@ RawChar get_raw() {
     ++end_counter;
     if (end_counter > 10) {
         if (comment_depth > 0 || in_string) {
-            driver::pp_report(EOF_IN_COMMENT, 4, comment_depth > 0 ? comment_line : string_line);
+            driver::pp_report(EOF_IN_COMMENT, driver::Severity::Fatal, comment_depth > 0 ? comment_line : string_line);
         } else if (nesting > 0) {
-            driver::pp_report("missing #endif to balance previous #if", 4, line);
+            driver::pp_report("missing #endif to balance previous #if", driver::Severity::Fatal, line);
         }
     }
     return {END_OF_INPUT, line, next_col};
@@ -201,7 +204,7 @@ void directive_conditional(const DirectiveLine& d, int i, bool want_defined) {
     }
     char name[WORD_MAX + 1];
     if (take_word(d, i, name) == 0) {
-        driver::pp_report("missing parameters", 3, d.line);
+        driver::pp_report("missing parameters", driver::Severity::ContinueChecking, d.line);
         return;
     }
     Macro* m = find_macro(name, std::strlen(name));
@@ -211,7 +214,7 @@ void directive_conditional(const DirectiveLine& d, int i, bool want_defined) {
 
 void directive_else(const DirectiveLine& d) {
     if (nesting == 0) {
-        driver::pp_report("#else not associated with #if", 3, d.line);
+        driver::pp_report("#else not associated with #if", driver::Severity::ContinueChecking, d.line);
     } else if (skip_depth == 0) {
         skip_depth = 1;
     } else if (skip_depth == 1) {
@@ -221,7 +224,7 @@ void directive_else(const DirectiveLine& d) {
 
 void directive_endif(const DirectiveLine& d) {
     if (nesting == 0) {
-        driver::pp_report("#endif not associated with #if", 3, d.line);
+        driver::pp_report("#endif not associated with #if", driver::Severity::ContinueChecking, d.line);
         return;
     }
     --nesting;
@@ -231,7 +234,7 @@ void directive_endif(const DirectiveLine& d) {
 void directive_include(const DirectiveLine& d, int i) {
     while (i < d.len && (d.text[i] == ' ' || d.text[i] == '\t')) ++i;
     if (i >= d.len || d.text[i] != '"') {
-        driver::pp_report("missing \"", 3, d.line);
+        driver::pp_report("missing \"", driver::Severity::ContinueChecking, d.line);
         return;
     }
     ++i;
@@ -240,30 +243,30 @@ void directive_include(const DirectiveLine& d, int i) {
     while (i < d.len && d.text[i] != '"' && n < WORD_MAX) name[n++] = d.text[i++];
     name[n] = '\0';
     if (i >= d.len || d.text[i] != '"') {
-        driver::pp_report("missing \"", 3, d.line);
+        driver::pp_report("missing \"", driver::Severity::ContinueChecking, d.line);
         return;
     }
     if (n == 0) {
-        driver::pp_report("missing file name", 3, d.line);
+        driver::pp_report("missing file name", driver::Severity::ContinueChecking, d.line);
         return;
     }
-    if (level >= MAX_LEVEL) driver::pp_report("include nesting depth exceeded limit", 4, d.line);
+    if (level >= MAX_LEVEL) driver::pp_report("include nesting depth exceeded limit", driver::Severity::Fatal, d.line);
     levels[level].include_line = d.line;
-    if (!open_include(name)) driver::pp_report("include file open error", 4, 0);
+    if (!open_include(name)) driver::pp_report("include file open error", driver::Severity::Fatal, 0);
 }
 
 void directive_define(const DirectiveLine& d, int i) {
     char name[WORD_MAX + 1];
     if (take_word(d, i, name) == 0) {
-        driver::pp_report("missing parameters", 3, d.line);
+        driver::pp_report("missing parameters", driver::Severity::ContinueChecking, d.line);
         return;
     }
     if (!is_identifier(name)) {
-        driver::pp_report("illegal symbol", 3, d.line);
+        driver::pp_report("illegal symbol", driver::Severity::ContinueChecking, d.line);
         return;
     }
     if (is_reserved(name)) {
-        driver::pp_report("illegal use of a reserved keyword", 3, d.line);
+        driver::pp_report("illegal use of a reserved keyword", driver::Severity::ContinueChecking, d.line);
         return;
     }
     // The body: the rest of the line after the blanks and tabs behind the
@@ -275,7 +278,7 @@ void directive_define(const DirectiveLine& d, int i) {
     std::size_t name_len = std::strlen(name);
     Macro* m = find_macro(name, name_len);
     if (m && m->body) {
-        driver::pp_report("redefinition of symbol", 1, d.line);
+        driver::pp_report("redefinition of symbol", driver::Severity::Warning, d.line);
         free_body(m);
     }
     if (!m) {
@@ -304,12 +307,12 @@ void directive_define(const DirectiveLine& d, int i) {
 void directive_undef(const DirectiveLine& d, int i) {
     char name[WORD_MAX + 1];
     if (take_word(d, i, name) == 0) {
-        driver::pp_report("missing parameters", 3, d.line);
+        driver::pp_report("missing parameters", driver::Severity::ContinueChecking, d.line);
         return;
     }
     Macro* m = find_macro(name, std::strlen(name));
     if (!m || !m->body) {
-        driver::pp_report("undefined symbol", 3, d.line);
+        driver::pp_report("undefined symbol", driver::Severity::ContinueChecking, d.line);
         return;
     }
     free_body(m);
@@ -332,13 +335,13 @@ PChar directive(int at) {
         if (c.ch == '\n') break;
         if (d.len == DIRECTIVE_MAX) {
             // pp_report discards the rest of the line (or ends the run).
-            driver::pp_report("line too long", 2, at);
+            driver::pp_report("line too long", driver::Severity::AbandonStatement, at);
             return result;
         }
         d.text[d.len++] = static_cast<char>(c.ch);
     }
     d.text[d.len] = '\0';
-    if (file_ended && d.len == 0) driver::pp_report("unrecognizable statement", 4, at);
+    if (file_ended && d.len == 0) driver::pp_report("unrecognizable statement", driver::Severity::Fatal, at);
 
     char word[WORD_MAX + 1];
     int i = 0;
@@ -366,7 +369,7 @@ PChar directive(int at) {
     } else if (std::strcmp(word, "undef") == 0) {
         directive_undef(d, i);
     } else {
-        driver::pp_report("unrecognizable statement", 3, at);
+        driver::pp_report("unrecognizable statement", driver::Severity::ContinueChecking, at);
     }
     return result;
 }

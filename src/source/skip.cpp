@@ -8,6 +8,9 @@
 
 namespace source {
 
+using driver::Msg;
+using driver::Severity;
+
 namespace {
 
 // Steps over a string literal that starts at cur_char; a backslash inside it
@@ -105,7 +108,7 @@ void skip_one_statement() {
     } else if (std::strcmp(token, ".if") == 0) {
         skip_dot_if_else();
     } else if (std::strcmp(token, "end") == 0 && driver::pass_no == 1) {
-        driver::report(21, 3, &tok_pos);
+        driver::report(Msg::PrematureEnd, Severity::ContinueChecking, &tok_pos);
         driver::exit_run(2);
     } else {
         skip_statement();

@@ -6,6 +6,9 @@
 
 namespace source {
 
+using driver::Msg;
+using driver::Severity;
+
 namespace {
 
 bool is_word_char(char c) {
@@ -18,7 +21,7 @@ bool is_word_char(char c) {
 int read_quoted(char* buffer, int size) {
     SrcPos open = cur_pos;
     if (cur_char != '"') {
-        driver::report(16, 2, &cur_pos);
+        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
         return 1;
     }
     next_char();
@@ -41,7 +44,7 @@ int read_quoted(char* buffer, int size) {
                 string_char();
         }
         next_char();
-        driver::report(1, 2, &open);
+        driver::report(Msg::StringTooLong, Severity::AbandonStatement, &open);
         return 1;
     }
     skip_char();
@@ -57,11 +60,11 @@ int read_word(char* buffer, int size) {
     }
     buffer[n] = '\0';
     if (is_word_char(cur_char)) {
-        driver::report(1, 2, &start);
+        driver::report(Msg::StringTooLong, Severity::AbandonStatement, &start);
         return 1;
     }
     if (n == 0) {
-        driver::report(16, 2, &cur_pos);
+        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
         return 1;
     }
     skip_blanks();

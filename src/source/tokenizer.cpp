@@ -6,6 +6,9 @@
 
 namespace source {
 
+using driver::Msg;
+using driver::Severity;
+
 char cur_char = ' ';
 char next_ch = ' ';
 SrcPos cur_pos;
@@ -48,7 +51,7 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 void next_char() {
     if (end_counter != 0) {
         if (end_counter++ > 10) {
-            driver::report(73, 3, &cur_pos);
+            driver::report(Msg::MissingEnd, Severity::ContinueChecking, &cur_pos);
             driver::exit_run(2);
         }
         return;
@@ -118,7 +121,7 @@ void next_token() {
     }
     token_raw[n] = '\0';
     if (counted >= TOKEN_MAX) {
-        driver::report(1, 3, &cur_pos);
+        driver::report(Msg::StringTooLong, Severity::ContinueChecking, &cur_pos);
         while (is_word_char(cur_char)) next_char();
     }
     skip_blanks();

@@ -18,6 +18,9 @@
 
 namespace symbols {
 
+using driver::Msg;
+using driver::Severity;
+
 using interp::Cell;
 using source::cur_char;
 using source::cur_pos;
@@ -51,7 +54,7 @@ void free_text(char* s) { logic::mem_free(s, std::strlen(s) + 1); }
 // true when it was added.
 bool add_def(AttrDef*& list, const AttrDef& proto, const source::SrcPos& pos) {
     if (find_def(list, proto.name)) {
-        driver::report_s(proto.name, 108, 3, &pos);
+        driver::report_s(proto.name, Msg::AttributeRedefined, Severity::ContinueChecking, &pos);
         return false;
     }
     auto* d = static_cast<AttrDef*>(logic::mem_alloc(sizeof(AttrDef)));
@@ -92,7 +95,7 @@ AttrValue* find_attrib(AttrValue* list, const char* name) {
 
 AttrValue* parse_attrib_values(AttrDef* defs) {
     if (param_phase) {
-        driver::report(83, 2, &cur_pos);
+        driver::report(Msg::IllegalDeclaration, Severity::AbandonStatement, &cur_pos);
         return nullptr;
     }
     std::vector<Item> items;
@@ -113,18 +116,18 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
             char name[source::TOKEN_BUF];
             std::strcpy(name, source::token_raw);
             if (!source::is_identifier(name)) {
-                driver::report(18, 3, &name_pos);
+                driver::report(Msg::IllegalSymbol, Severity::ContinueChecking, &name_pos);
                 return fail(true);
             }
             source::take_token();
             AttrDef* def = find_def(defs, name);
             if (!def) {
-                driver::report_s(name, 100, 2, &name_pos);
+                driver::report_s(name, Msg::UndefinedAttribute, Severity::AbandonStatement, &name_pos);
                 return fail(false);
             }
             for (const Item& it : items)
                 if (it.def == def) {
-                    driver::report(40, 3, &name_pos);
+                    driver::report(Msg::DuplicateAttribute, Severity::ContinueChecking, &name_pos);
                     break;
                 }
             Item item;
@@ -139,13 +142,13 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
                     for (int i = 0; i < def->count; ++i)
                         if (std::strcmp(def->values[i], value) == 0) item.value = i;
                     if (item.value < 0) {
-                        driver::report_s(def->name, 101, 3, &value_pos);
+                        driver::report_s(def->name, Msg::IllegalAttributeValue, Severity::ContinueChecking, &value_pos);
                         item.value = 0;
                     }
                 }
             } else {
                 if (cur_char != '=') {
-                    driver::report_c('=', 10, 2, &cur_pos);
+                    driver::report_c('=', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                     return fail(false);
                 }
                 source::skip_char();
@@ -162,7 +165,7 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
                     Cell* c = interp::ref_parse(&index, interp::REF_CONST_INDEX);
                     if (!c) return fail(false);
                     if (c->type == interp::VT_INT_ARRAY || index == 1 || !names_design_variable(c)) {
-                        driver::report(55, 2, &ref_pos);
+                        driver::report(Msg::IllegalType, Severity::AbandonStatement, &ref_pos);
                         return fail(false);
                     }
                     if (interp::is_group(c)) {
@@ -182,7 +185,7 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
             break;
         }
         if (cur_char != ')') {
-            driver::report_c(')', 10, 2, &cur_pos);
+            driver::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             return fail(false);
         }
         source::skip_char();
@@ -237,7 +240,7 @@ int attribute_statement() {
     source::next_token();
     source::SrcPos name_pos = source::tok_pos;
     if (!source::is_identifier(source::token_raw)) {
-        driver::report(18, 2, &name_pos);
+        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &name_pos);
         return 0;
     }
     AttrDef def{};
@@ -262,14 +265,14 @@ int attribute_statement() {
         else if (letter == 's')
             def.type = AT_TEXT;
         else {
-            driver::report(99, 2, &pct);
+            driver::report(Msg::IllegalAttributeDefinition, Severity::AbandonStatement, &pct);
             return 0;
         }
         source::skip_char();
     } else {
         while (cur_char != ';') {
             if (static_cast<int>(values.size()) == ATTR_MAX_VALUES) {
-                driver::report(62, 2, &cur_pos);
+                driver::report(Msg::TooManyAttributeStrings, Severity::AbandonStatement, &cur_pos);
                 return drop_values();
             }
             char value[ATTR_DEF_MAX + 1];
@@ -278,7 +281,7 @@ int attribute_statement() {
         }
     }
     if (cur_char != ';') {
-        driver::report_c(';', 10, 2, &cur_pos);
+        driver::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
         return drop_values();
     }
     source::skip_char();

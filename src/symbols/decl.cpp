@@ -19,6 +19,9 @@
 
 namespace symbols {
 
+using driver::Msg;
+using driver::Severity;
+
 using interp::Cell;
 using source::cur_char;
 using source::cur_pos;
@@ -132,12 +135,12 @@ int read_dimension(int max) {
     std::int32_t n = 0;
     if (interp::eval_int(true, &n)) return 0;
     if (cur_char != ']') {
-        driver::report_c(']', 10, 2, &cur_pos);
+        driver::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
         return 0;
     }
     source::skip_char();
     if (n < 1 || n > max) {
-        driver::report(47, 2, &dim_pos);
+        driver::report(Msg::IllegalDimensionSize, Severity::AbandonStatement, &dim_pos);
         return 0;
     }
     return n;
@@ -202,7 +205,7 @@ namespace {
 bool declare_array_form(int kind, const char* name, AttrValue*& attrs) {
     using namespace interp;
     if (kind == K_STRING) {
-        driver::report(48, 2, &cur_pos);
+        driver::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
         return false;
     }
     source::skip_char();
@@ -223,14 +226,14 @@ bool declare_array_form(int kind, const char* name, AttrValue*& attrs) {
     if (scope_params) {
         // Inside a function only the open form types a parameter group.
         if (!open) {
-            driver::report(3, 2, &decl_pos);
+            driver::report(Msg::IllegalStructure, Severity::AbandonStatement, &decl_pos);
             return false;
         }
         return declare_symbol(name, kind + K_ARRAY + K_OPEN, true) != nullptr;
     }
     if (open) {
         // No size where one is needed: the expression is missing at `]`.
-        driver::report(11, 2, &close_pos);
+        driver::report(Msg::IllegalExpression, Severity::AbandonStatement, &close_pos);
         return false;
     }
     bool with_part = kind == K_NODE || kind == K_FF;
@@ -261,13 +264,13 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
         source::next_token();
         source::SrcPos item_pos = source::tok_pos;
         if (g->count >= MAX_GROUP_ITEMS) {
-            driver::report(51, 2, &item_pos);
+            driver::report(Msg::TooManyElements, Severity::AbandonStatement, &item_pos);
             return false;
         }
         std::string_view word = source::token_raw;
         if (word == "0" || word == "1") {
             if (item_kind && item_kind != K_BOOL) {
-                driver::report(52, 2, &item_pos);
+                driver::report(Msg::IllegalMix, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             item_kind = K_BOOL;
@@ -280,27 +283,27 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
             char name[source::TOKEN_BUF];
             std::strcpy(name, source::token_raw);
             if (scope_params && find_symbol(*scope_params, name)) {
-                driver::report(53, 2, &item_pos);
+                driver::report(Msg::IllegalParameterUse, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             Cell* v = lookup_symbol(name);
             if (!v) {
-                driver::report(12, 2, &item_pos);
+                driver::report(Msg::UndefinedVariable, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             source::take_token();
             int k = v->symbol ? v->symbol->kind : 0;
             int base = k % K_ARRAY;
             if (base != K_BOOL && base != K_INPUT && base != K_OUTPUT && base != K_NODE && base != K_FF) {
-                driver::report(55, 2, &item_pos);
+                driver::report(Msg::IllegalType, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             if (item_kind && item_kind != base) {
-                driver::report(52, 2, &item_pos);
+                driver::report(Msg::IllegalMix, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             if (v->dflags & DF_VARLEN) {
-                driver::report(97, 2, &item_pos);
+                driver::report(Msg::VarlenGroupAsElement, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             item_kind = base;
@@ -319,19 +322,19 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
                     if (eval_int(true, &j)) return false;
                 }
                 if (i < 0 || i >= v->count) {
-                    driver::report(14, 2, &index_pos);
+                    driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
                     return false;
                 }
                 if (j > i) {
-                    driver::report(98, 2, &index_pos);
+                    driver::report(Msg::LeftIndexNotGreater, Severity::AbandonStatement, &index_pos);
                     return false;
                 }
                 if (j < 0) {
-                    driver::report(14, 2, &index_pos);
+                    driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
                     return false;
                 }
                 if (cur_char != ']') {
-                    driver::report_c(']', 10, 2, &cur_pos);
+                    driver::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                     return false;
                 }
                 source::skip_char();
@@ -346,7 +349,7 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
             source::skip_char();
             return true;
         }
-        driver::report(56, 2, &cur_pos);
+        driver::report(Msg::CommaOrBracketExpected, Severity::AbandonStatement, &cur_pos);
         return false;
     }
 }
@@ -358,7 +361,7 @@ bool read_declared_name(char* name) {
     decl_pos = source::tok_pos;
     std::strcpy(name, source::token_raw);
     if (!source::is_identifier(name)) {
-        driver::report(18, 2, &decl_pos);
+        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &decl_pos);
         return false;
     }
     source::take_token();
@@ -372,13 +375,13 @@ void group_declaration() {
     if (!read_declared_name(name)) return;
     for (char expected : {'=', '['}) {
         if (cur_char != expected) {
-            driver::report_c(expected, 10, 2, &cur_pos);
+            driver::report_c(expected, Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             return;
         }
         source::skip_char();
     }
     if (cur_char == ']') {
-        driver::report(16, 2, &cur_pos);
+        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
         return;
     }
     Symbol* e = declare_symbol(name, K_ARRAY + K_BOOL, true);
@@ -390,7 +393,7 @@ void group_declaration() {
     // flip-flops.
     bool local = scope_params && !param_phase;
     if (ok && local && item_kind != K_BOOL) {
-        driver::report(9, 2, &decl_pos);
+        driver::report(Msg::LocalTypeNotAccepted, Severity::AbandonStatement, &decl_pos);
         ok = false;
     }
     if (ok) {
@@ -404,7 +407,7 @@ void group_declaration() {
             if (item_kind == K_NODE || item_kind == K_FF) build_part_group(g);
         }
         if (cur_char != ';') {
-            driver::report_c(';', 10, 2, &cur_pos);
+            driver::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             ok = false;
         } else {
             source::skip_char();
@@ -460,7 +463,7 @@ int declaration_statement() {
             source::skip_char();
             return 0;
         }
-        driver::report(48, 2, &cur_pos);
+        driver::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
         return 0;
     }
 }

@@ -14,6 +14,9 @@
 
 namespace symbols {
 
+using driver::Msg;
+using driver::Severity;
+
 using interp::Cell;
 
 SymList globals;
@@ -83,8 +86,8 @@ bool is_design_kind(int kind) {
     return k == K_INPUT || k == K_OUTPUT || k == K_NODE || k == K_FF;
 }
 
-Symbol* refuse(int msg) {
-    driver::report(msg, 2, &decl_pos);
+Symbol* refuse(driver::Msg msg) {
+    driver::report(msg, Severity::AbandonStatement, &decl_pos);
     return nullptr;
 }
 
@@ -109,27 +112,27 @@ void reset_group(Cell* c) {
 
 Symbol* declare_symbol(const char* name, int kind, bool check_reserved) {
     if (check_reserved && source::is_reserved(std::string_view(name).substr(0, 32)))
-        return refuse(2);
+        return refuse(Msg::ReservedKeyword);
     int type = cell_type_for(kind);
     bool open_size = (kind & K_OPEN) != 0;
     if (!scope_params) {
-        if (open_size && kind != interp::VT_VARGROUP) return refuse(3);
-        if (find_symbol(globals, name)) return refuse(4);
+        if (open_size && kind != interp::VT_VARGROUP) return refuse(Msg::IllegalStructure);
+        if (find_symbol(globals, name)) return refuse(Msg::DuplicateSymbol);
         return append_with_cell(globals, name, kind, type);
     }
     if (param_phase) {
         Symbol* e = find_symbol(*scope_params, name);
-        if (!e) return refuse(5);
-        if (e->kind != 0) return refuse(4);
+        if (!e) return refuse(Msg::NonExistingParameter);
+        if (e->kind != 0) return refuse(Msg::DuplicateSymbol);
         int k = kind % K_OPEN;
-        if (((k & K_ARRAY) || k == K_INT_ARRAY) && !open_size) return refuse(3);
+        if (((k & K_ARRAY) || k == K_INT_ARRAY) && !open_size) return refuse(Msg::IllegalStructure);
         e->kind = k;
         return e;
     }
-    if (find_symbol(*scope_params, name)) return refuse(8);
-    if (find_symbol(*scope_locals, name)) return refuse(4);
-    if (is_design_kind(kind)) return refuse(9);
-    if (open_size && kind != interp::VT_VARGROUP) return refuse(3);
+    if (find_symbol(*scope_params, name)) return refuse(Msg::SymbolUsedAsParameter);
+    if (find_symbol(*scope_locals, name)) return refuse(Msg::DuplicateSymbol);
+    if (is_design_kind(kind)) return refuse(Msg::LocalTypeNotAccepted);
+    if (open_size && kind != interp::VT_VARGROUP) return refuse(Msg::IllegalStructure);
     return append_with_cell(*scope_locals, name, kind, type);
 }
 
@@ -182,7 +185,7 @@ void number_variable(Symbol* entry) {
     c->on = pos;
     c->off = neg;
     group_append(univ_igroup, c);
-    if (number >= MAX_VARS) driver::report(49, 4, nullptr);
+    if (number >= MAX_VARS) driver::report(Msg::TooManyVariables, Severity::Fatal, nullptr);
     var_table[number] = entry;
 }
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+using driver::Msg;
+using driver::Severity;
+
 class DiagTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,13 +51,13 @@ protected:
 TEST_F(DiagTest, ArgumentsFillTheConversionOfTheText) {
     source::Segment s = segment("a.src", 7, 1);
     source::SrcPos at{&s, 12};
-    driver::report_d(-1, 107, 1, &at);
-    driver::report_d(42, 103, 1, &at);
-    driver::report_d(100000, 91, 1, &at);
-    driver::report_s("abc", 100, 1, &at);
-    driver::report_c('x', 59, 1, &at);
-    driver::report_c(';', 10, 1, &at);
-    driver::report(46, 1, &at);
+    driver::report_d(-1, Msg::IllegalStatusCode, Severity::Warning, &at);
+    driver::report_d(42, Msg::FileNotOpen, Severity::Warning, &at);
+    driver::report_d(100000, Msg::NotStabilized, Severity::Warning, &at);
+    driver::report_s("abc", Msg::UndefinedAttribute, Severity::Warning, &at);
+    driver::report_c('x', Msg::IllegalConversion, Severity::Warning, &at);
+    driver::report_c(';', Msg::CharExpected, Severity::Warning, &at);
+    driver::report(Msg::IllegalDimension, Severity::Warning, &at);
     EXPECT_EQ(printed(),
               "*** file:  a.src \n"
               " **warning** line:   7  col:  12   illegal value (ffffffff HEX)\n"
@@ -71,7 +74,7 @@ TEST_F(DiagTest, FormattedTextIsCutTo127Characters) {
     source::Segment s = segment("a.src", 1, 1);
     source::SrcPos at{&s, 1};
     std::string name(200, 'n');
-    driver::report_s(name.c_str(), 84, 1, &at);
+    driver::report_s(name.c_str(), Msg::OutputFileOpen, Severity::Warning, &at);
     std::string text = "error trying to open file '" + name;
     EXPECT_EQ(printed(), "*** file:  a.src \n **warning** line:   1  col:   1   " +
                              text.substr(0, 127) + "\n");
@@ -86,10 +89,10 @@ TEST_F(DiagTest, FileLinesAndMacroOrigins) {
     source::Segment defs_seg = segment("defs.h", 3, 1);
 
     source::SrcPos a{&main_seg, 2}, b{&same_file_body, 12}, c{&other_file_body, 14}, d{&defs_seg, 5};
-    driver::report(16, 3, &a);
-    driver::report(16, 3, &b);
-    driver::report(16, 3, &c);
-    driver::report(16, 1, &d);
+    driver::report(Msg::UnexpectedCharacter, Severity::ContinueChecking, &a);
+    driver::report(Msg::UnexpectedCharacter, Severity::ContinueChecking, &b);
+    driver::report(Msg::UnexpectedCharacter, Severity::ContinueChecking, &c);
+    driver::report(Msg::UnexpectedCharacter, Severity::Warning, &d);
     EXPECT_EQ(printed(),
               "*** file:  main.src \n"
               " ** error ** line:   4  col:   2   unexpected character\n"
@@ -104,9 +107,9 @@ TEST_F(DiagTest, FileLinesAndMacroOrigins) {
 
 TEST_F(DiagTest, PreprocessorReportsRecordAtMostSeverity2) {
     std::strcpy(driver::source_name, "design.src");  // the file being read
-    driver::pp_report("redefinition of symbol", 1, 3);
+    driver::pp_report("redefinition of symbol", Severity::Warning, 3);
     EXPECT_EQ(driver::max_severity, 1);
-    driver::pp_report("unrecognizable statement", 3, 4);
+    driver::pp_report("unrecognizable statement", Severity::ContinueChecking, 4);
     EXPECT_EQ(driver::max_severity, 2);
     EXPECT_EQ(printed(), "file   design.src :\n**warning**  line: 3   redefinition of symbol\n"
                              "** error **  line: 4   unrecognizable statement\n");
@@ -118,9 +121,9 @@ TEST(DiagDeathTest, ErrorsInPass2EndTheRun) {
     source::SrcPos at{&s, 3};
     driver::error_stream = stderr;
     driver::pass_no = 2;
-    EXPECT_EXIT(driver::report(12, 3, &at), ::testing::ExitedWithCode(2),
+    EXPECT_EXIT(driver::report(Msg::UndefinedVariable, Severity::ContinueChecking, &at), ::testing::ExitedWithCode(2),
                 "line:   2  col:   3   undefined variable\n\n\n\\*\\*\\* errors detected \\*\\*\\*");
-    EXPECT_EXIT(driver::report(0, 4, nullptr), ::testing::ExitedWithCode(2),
+    EXPECT_EXIT(driver::report(Msg::InsufficientMemory, Severity::Fatal, nullptr), ::testing::ExitedWithCode(2),
                 " \\*\\* error \\*\\*  insufficient memory\n \n");
     EXPECT_EXIT(driver::internal_error(412), ::testing::ExitedWithCode(2),
                 "\n \\*\\* internal error no.   412 \\*\\* execution aborted \\*\\*\n");
