@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <random>
 #include <vector>
-#include "driver/run.h"
+#include "base/run.h"
 #include "logic/bf.h"
 #include "logic/sharp.h"
 
@@ -21,7 +21,7 @@ void engine_ready(int w) {
         logic::bf_init();
         initialised = true;
     }
-    driver::pass_no = 2;
+    base::pass_no = 2;
     logic::nwords = w;
     logic::cubes_per_block = 128 / w;
 }

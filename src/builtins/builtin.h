@@ -1,6 +1,6 @@
 // Built-in functions: the argument frame, dispatch and argument checks.
 #pragma once
-#include "interp/cell.h"
+#include "cells/cell.h"
 #include "source/store.h"
 
 namespace builtins {
@@ -14,7 +14,7 @@ constexpr unsigned char AF_CHECK = 2;   // the argument's type is to be checked
 
 struct ArgFrame {
     char name[NAME_LEN + 1];
-    interp::Cell* args[MAX_ARGS];
+    cells::Cell* args[MAX_ARGS];
     source::SrcPos arg_pos[MAX_ARGS];   // slot 0 holds the `(` until an argument is read
     unsigned char arg_flags[MAX_ARGS];
     int nargs;
@@ -39,7 +39,7 @@ constexpr unsigned ARG_VARIABLE     = 0x4000;   // a declared variable, not an e
 constexpr unsigned ARG_BY_VALUE     = 0x8000;   // judged by the value's type
 
 // Runs the built-in named in the frame; null after a message.
-interp::Cell* call_builtin(ArgFrame& frame);
+cells::Cell* call_builtin(ArgFrame& frame);
 
 // Argument checks: 0 when acceptable, 1 after a message.  In pass 2 only
 // calls with a $v(code) argument are checked again.

@@ -6,17 +6,16 @@
 
 #include "builtins/builtin.h"
 #include "builtins/writer.h"
-#include "driver/diag.h"
-#include "driver/run.h"
-#include "interp/expr.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "symbols/symtab.h"
 
 namespace builtins {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
-using interp::Cell;
+using cells::Cell;
 
 namespace {
 
@@ -37,7 +36,7 @@ constexpr unsigned FORMAT_VALUES = ARG_INT | ARG_LOGIC | ARG_INPUT | ARG_STRING 
                                    ARG_INPUT_GROUP | ARG_BY_VALUE;
 
 // In pass 2 only calls with a $v(code) argument are checked again.
-bool skip_checks(const ArgFrame& f) { return driver::pass_no == 2 && !f.has_var_ref; }
+bool skip_checks(const ArgFrame& f) { return base::pass_no == 2 && !f.has_var_ref; }
 
 bool names_variable(const ArgFrame& f, int i) {
     return !(f.arg_flags[i] & AF_TEMP) || f.args[i]->symbol != nullptr;
@@ -45,13 +44,13 @@ bool names_variable(const ArgFrame& f, int i) {
 
 unsigned value_class(const Cell* c) {
     switch (c->type) {
-    case interp::VT_LOGIC: return ARG_LOGIC;
-    case interp::VT_SIGNAL: return ARG_INPUT;
-    case interp::VT_INT: return ARG_INT;
-    case interp::VT_INT_ARRAY: return ARG_INT_ARRAY;
-    case interp::VT_STRING: return ARG_STRING;
-    case interp::VT_GROUP: return ARG_GROUP;
-    case interp::VT_SIGNAL_GROUP: return ARG_INPUT_GROUP;
+    case cells::VT_LOGIC: return ARG_LOGIC;
+    case cells::VT_SIGNAL: return ARG_INPUT;
+    case cells::VT_INT: return ARG_INT;
+    case cells::VT_INT_ARRAY: return ARG_INT_ARRAY;
+    case cells::VT_STRING: return ARG_STRING;
+    case cells::VT_GROUP: return ARG_GROUP;
+    case cells::VT_SIGNAL_GROUP: return ARG_INPUT_GROUP;
     default: return 0;
     }
 }
@@ -87,7 +86,7 @@ unsigned argument_class(const ArgFrame& f, int i, bool by_value) {
 }
 
 int wrong_count(ArgFrame& f) {
-    driver::report(Msg::ParameterCount, Severity::AbandonStatement, &f.arg_pos[0]);
+    base::report(Msg::ParameterCount, Severity::AbandonStatement, &f.arg_pos[0]);
     return 1;
 }
 
@@ -104,15 +103,15 @@ struct Builtin {
 
 Cell* placeholder_value(Placeholder p, ArgFrame& f) {
     switch (p) {
-    case PH_INT: return interp::cell_new(interp::VT_INT);
-    case PH_STRING: return interp::cell_new(interp::VT_STRING);
-    case PH_COPY_ARG0: return interp::cell_copy(f.args[0]);
-    case PH_SCRATCH: return interp::cell_copy(interp::scratch_int);
-    default: return interp::cell_copy(interp::proto_for_kind(symbols::K_ARRAY + symbols::K_BOOL));
+    case PH_INT: return cells::cell_new(cells::VT_INT);
+    case PH_STRING: return cells::cell_new(cells::VT_STRING);
+    case PH_COPY_ARG0: return cells::cell_copy(f.args[0]);
+    case PH_SCRATCH: return cells::cell_copy(cells::scratch_int);
+    default: return cells::cell_copy(symbols::proto_for_kind(symbols::K_ARRAY + symbols::K_BOOL));
     }
 }
 
-Cell* run_exit(ArgFrame& f) { driver::close_and_exit(int_arg(f, 0)); }
+Cell* run_exit(ArgFrame& f) { base::close_and_exit(int_arg(f, 0)); }
 
 // Checks of the individual built-ins.
 int ck_eval(ArgFrame& f) { return check_args1(f, GROUP_OR_BOOL); }
@@ -280,12 +279,12 @@ int check_arg(ArgFrame& f, int i, unsigned classes) {
     if (skip_checks(f)) return 0;
     if (i >= f.nargs) return wrong_count(f);
     if ((classes & ARG_VARIABLE) && !names_variable(f, i)) {
-        driver::report(Msg::NotAVariable, Severity::AbandonStatement, &f.arg_pos[i]);
+        base::report(Msg::NotAVariable, Severity::AbandonStatement, &f.arg_pos[i]);
         return 1;
     }
     if (!(f.arg_flags[i] & AF_CHECK)) return 0;
     if (argument_class(f, i, (classes & ARG_BY_VALUE) != 0) & classes) return 0;
-    driver::report(Msg::IllegalArgumentType, Severity::AbandonStatement, &f.arg_pos[i]);
+    base::report(Msg::IllegalArgumentType, Severity::AbandonStatement, &f.arg_pos[i]);
     return 1;
 }
 
@@ -322,8 +321,8 @@ int check_jk_args(ArgFrame& f) {
     if (check_arg(f, 0, ARG_LOGIC | ARG_INPUT | ARG_GROUP | ARG_INPUT_GROUP | ARG_BY_VALUE) ||
         check_arg(f, 1, ARG_LOGIC | ARG_INPUT | ARG_INT | ARG_GROUP | ARG_INPUT_GROUP | ARG_BY_VALUE))
         return 1;
-    if (interp::is_group(f.args[0]) != interp::is_group(f.args[1])) {
-        driver::report(Msg::ArgumentTypesDiffer, Severity::AbandonStatement, &f.arg_pos[0]);
+    if (cells::is_group(f.args[0]) != cells::is_group(f.args[1])) {
+        base::report(Msg::ArgumentTypesDiffer, Severity::AbandonStatement, &f.arg_pos[0]);
         return 1;
     }
     return 0;
@@ -332,11 +331,11 @@ int check_jk_args(ArgFrame& f) {
 Cell* call_builtin(ArgFrame& frame) {
     const Builtin* b = find_builtin(frame.name);
     if (!b) {
-        driver::report(Msg::UndefinedFunction, Severity::AbandonStatement, &interp::op_pos);
+        base::report(Msg::UndefinedFunction, Severity::AbandonStatement, &base::op_pos);
         return nullptr;
     }
     if (b->check(frame)) return nullptr;
-    if (driver::pass_no != 2 || !b->run) return placeholder_value(b->placeholder, frame);
+    if (base::pass_no != 2 || !b->run) return placeholder_value(b->placeholder, frame);
     return b->run(frame);
 }
 

@@ -8,25 +8,25 @@
 #include <cstring>
 #include <vector>
 
-#include "builtins/settings.h"
-#include "driver/diag.h"
-#include "driver/run.h"
-#include "interp/cell.h"
+#include "base/settings.h"
+#include "base/diag.h"
+#include "base/run.h"
+#include "cells/cell.h"
 #include "symbols/symtab.h"
 
 namespace builtins {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
-using interp::Cell;
+using cells::Cell;
 
 namespace {
 
-FILE* stream_file(int stream) { return driver::out_files[stream]; }
+FILE* stream_file(int stream) { return base::out_files[stream]; }
 
 bool is_signal_with_part(const Cell* c) {
-    return c->type == interp::VT_SIGNAL && (c->dflags & (interp::DF_NODE | interp::DF_FLIPFLOP)) &&
+    return c->type == cells::VT_SIGNAL && (c->dflags & (cells::DF_NODE | cells::DF_FLIPFLOP)) &&
            c->part;
 }
 
@@ -37,7 +37,7 @@ Cell* printed_cell(Cell* c) { return is_signal_with_part(c) ? c->part : c; }
 // Position of a cell in a group's element list, or -1.
 int position_in(const Cell* group, const Cell* element) {
     int i = 0;
-    for (const interp::ListNode* n = group->elems; n && n->cell; n = n->next, ++i)
+    for (const cells::ListNode* n = group->elems; n && n->cell; n = n->next, ++i)
         if (n->cell == element) return i;
     return -1;
 }
@@ -47,30 +47,30 @@ int position_in(const Cell* group, const Cell* element) {
 void count_text(int stream, std::string_view text, int extra) {
     for (char c : text) {
         if (c == '\n') {
-            ++driver::out_line[stream];
-            driver::out_col[stream] = 0;
+            ++base::out_line[stream];
+            base::out_col[stream] = 0;
         } else {
-            ++driver::out_col[stream];
+            ++base::out_col[stream];
         }
     }
-    driver::out_col[stream] += extra;
+    base::out_col[stream] += extra;
 }
 
 void write_text(int stream, std::string_view text) {
     FILE* f = stream_file(stream);
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size())
-        driver::report(Msg::WriteError, Severity::Fatal, nullptr);
-    if (std::ferror(f)) driver::report(Msg::WriteError, Severity::Fatal, nullptr);
+        base::report(Msg::WriteError, Severity::Fatal, nullptr);
+    if (std::ferror(f)) base::report(Msg::WriteError, Severity::Fatal, nullptr);
     count_text(stream, text);
 }
 
 void wrap_check(int stream, int width) {
-    if (driver::out_col[stream] + width >= settings::chars_per_eqn_line)
+    if (base::out_col[stream] + width >= settings::chars_per_eqn_line)
         write_text(stream, settings::continuation_line);
 }
 
 void fresh_line() {
-    if (driver::out_col[EQUATION_STREAM] != 0) write_text(EQUATION_STREAM, "\n");
+    if (base::out_col[EQUATION_STREAM] != 0) write_text(EQUATION_STREAM, "\n");
 }
 
 int var_print_name(const Cell* v, char* buffer) {
@@ -80,20 +80,20 @@ int var_print_name(const Cell* v, char* buffer) {
         std::strcpy(buffer, "???");
         return 1;
     }
-    if (driver::pass_no == 1) return 0;
+    if (base::pass_no == 1) return 0;
     char raw[PRINT_NAME_MAX * 2 + 48];
     const Cell* owner = s->value;
     if (!owner || owner == v) {
         std::snprintf(raw, sizeof raw, "%s", s->name);
-    } else if (owner->part == v && (v->dflags & (interp::DF_NODE | interp::DF_FLIPFLOP))) {
-        std::snprintf(raw, sizeof raw, "%s%s", s->name, (v->dflags & interp::DF_FLIPFLOP) ? ":D" : "");
-    } else if (owner->type == interp::VT_INT_ARRAY && v->type == interp::VT_INT &&
+    } else if (owner->part == v && (v->dflags & (cells::DF_NODE | cells::DF_FLIPFLOP))) {
+        std::snprintf(raw, sizeof raw, "%s%s", s->name, (v->dflags & cells::DF_FLIPFLOP) ? ":D" : "");
+    } else if (owner->type == cells::VT_INT_ARRAY && v->type == cells::VT_INT &&
                v->ip >= owner->ints && v->ip < owner->ints + owner->count) {
         std::snprintf(raw, sizeof raw, "%s[%d]", s->name, static_cast<int>(v->ip - owner->ints));
     } else {
-        int i = interp::is_group(owner) ? position_in(owner, v) : -1;
-        if (i < 0 && owner->part && interp::is_group(owner->part)) i = position_in(owner->part, v);
-        if (i < 0) driver::internal_error(1901);
+        int i = cells::is_group(owner) ? position_in(owner, v) : -1;
+        if (i < 0 && owner->part && cells::is_group(owner->part)) i = position_in(owner->part, v);
+        if (i < 0) base::internal_error(1901);
         std::snprintf(raw, sizeof raw, "%s[%d]", s->name, i);
     }
     // alu.c[3] is printed as alu[3].c when reformatting is on.
@@ -175,7 +175,7 @@ void write_sop(logic::BF* f, int stream) {
 }
 
 void print_value(Cell* v) {
-    using namespace interp;
+    using namespace cells;
     const int s = EQUATION_STREAM;
     fresh_line();
     if (is_group(v)) {
@@ -231,41 +231,41 @@ void print_value(Cell* v) {
         write_text(s, settings::endeqn_mark);
         return;
     }
-    driver::internal_error(1502);
+    base::internal_error(1502);
 }
 
 Cell* builtin_print(ArgFrame& frame) {
     for (int i = 0; i < frame.nargs; ++i) print_value(frame.args[i]);
-    return interp::cell_new(interp::VT_INT);
+    return cells::cell_new(cells::VT_INT);
 }
 
 Cell* builtin_printvarname(ArgFrame& frame) {
     std::int32_t n = int_arg(frame, 0);
     if (n < 0 || n >= STREAM_COUNT) {
-        driver::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[0]);
+        base::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[0]);
         return nullptr;
     }
     char name[PRINT_NAME_MAX + 1];
     var_print_name(frame.args[1], name);
     write_text(n, name);
-    return interp::cell_new(interp::VT_INT);
+    return cells::cell_new(cells::VT_INT);
 }
 
 Cell* builtin_writestd(ArgFrame& frame) {
-    using namespace interp;
+    using namespace cells;
     std::int32_t n = int_arg(frame, 0);
     std::int32_t format = int_arg(frame, 1);
     if (format < 0 || format > 5) {
-        driver::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[1]);
+        base::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[1]);
         return nullptr;
     }
     if (n < 0 || n >= STREAM_COUNT) {
-        driver::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[0]);
+        base::report(Msg::IllegalArgumentValue, Severity::AbandonStatement, &frame.arg_pos[0]);
         return nullptr;
     }
     if (format == 0) {
         if (frame.nargs != 3 || is_group(frame.args[2])) {
-            driver::report(Msg::SingleScalarOnly, Severity::AbandonStatement, &frame.arg_pos[2]);
+            base::report(Msg::SingleScalarOnly, Severity::AbandonStatement, &frame.arg_pos[2]);
             return nullptr;
         }
         write_sop(output_function(printed_cell(frame.args[2])), n);

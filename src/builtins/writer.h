@@ -23,15 +23,15 @@ void fresh_line();
 
 // The printed name of a value (at most 80 characters); 1 with "???" when no
 // variable stands behind the value.
-int var_print_name(const interp::Cell* value, char* buffer);
+int var_print_name(const cells::Cell* value, char* buffer);
 
 // A sum of products as the right-hand side of an equation.
 void write_sop(logic::BF* f, int stream);
 // The work of print for one value.
-void print_value(interp::Cell* value);
+void print_value(cells::Cell* value);
 
-interp::Cell* builtin_print(ArgFrame& frame);
-interp::Cell* builtin_printvarname(ArgFrame& frame);
-interp::Cell* builtin_writestd(ArgFrame& frame);
+cells::Cell* builtin_print(ArgFrame& frame);
+cells::Cell* builtin_printvarname(ArgFrame& frame);
+cells::Cell* builtin_writestd(ArgFrame& frame);
 
 }  // namespace builtins

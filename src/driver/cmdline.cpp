@@ -4,12 +4,15 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include "driver/diag.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "driver/run.h"
-#include "builtins/settings.h"
-#include "logic/mem.h"
+#include "base/settings.h"
+#include "base/mem.h"
 
 namespace driver {
+
+using namespace base;
 
 namespace {
 
@@ -40,7 +43,7 @@ void copy_cut(char* dest, const char* text) {
 
 char* copy_name(const char* name) {
     std::size_t n = std::strlen(name) + 1;
-    char* copy = static_cast<char*>(logic::mem_alloc(n));
+    char* copy = static_cast<char*>(base::mem_alloc(n));
     std::memcpy(copy, name, n);
     return copy;
 }

@@ -1,44 +1,25 @@
 // The run driver: start-up, loading, the two passes over the source store,
 // the end-of-run checks and the ways a run ends.
+#include "base/run.h"
 #include "driver/run.h"
-#include "builtins/settings.h"
+#include "base/settings.h"
 #include <cstdlib>
 #include <cstring>
-#include "driver/console.h"
-#include "driver/diag.h"
-#include "interp/cell.h"
+#include "base/console.h"
+#include "base/diag.h"
+#include "cells/cell.h"
 #include "interp/cond.h"
 #include "interp/func.h"
 #include "interp/stmt.h"
 #include "logic/bf.h"
-#include "logic/mem.h"
+#include "base/mem.h"
 #include "source/tokenizer.h"
-#include "symbols/decl.h"
+#include "interp/decl.h"
 #include "symbols/symtab.h"
 
 namespace driver {
 
-int pass_no = 0;
-int max_severity = 0;
-bool verbose = false;
-bool trace_on = false;
-FILE* trace_stream = nullptr;
-FILE* error_stream = stdout;
-FILE* out_files[MAX_OUT_FILES + 1] = {stdout, stdout, stdout, stdout, stdout,
-                                      stdout, stdout, stdout, stdout};
-int out_count = 0;
-FILE* cur_output = stdout;
-int out_line[MAX_OUT_FILES + 1];
-int out_col[MAX_OUT_FILES + 1];
-DataFile data_files[MAX_DATA_FILES + 1];
-int data_count = 0;
-FILE* source_file = nullptr;
-char source_name[NAME_MAX_LEN + 1];
-char include_path[NAME_MAX_LEN + 1];
-long decl_count = 0;
-long stmt_parsed = 0;
-long stmt_executed = 0;
-source::Mark main_start;
+using namespace base;
 
 namespace {
 
@@ -49,7 +30,7 @@ struct Counters {
 Counters snapshot;
 
 Counters live_counters() {
-    return {interp::live_nodes, interp::live_cells, logic::live_functions, logic::live_blocks};
+    return {cells::live_nodes, cells::live_cells, logic::live_functions, logic::live_blocks};
 }
 
 void verbose_line(const char* text) {
@@ -67,6 +48,7 @@ void load() {
 void pass1() {
     source::rewind_source();
     pass_no = 1;
+    logic::check_only = true;
     logic::nwords = logic::MAX_NWORDS;
 
     logic::bf_init();
@@ -79,9 +61,9 @@ void pass1() {
     verbose_line("\n**** starting pass 1 - syntax check ****\n");
     verbose_line("\n**** checking syntax of declarations ****\n");
     do {
-        while (symbols::declaration_statement() == 0) {
+        while (interp::declaration_statement() == 0) {
         }
-    } while (symbols::attribute_statement() == 0);
+    } while (interp::attribute_statement() == 0);
     symbols::build_variable_lists();
     snapshot = live_counters();
 
@@ -97,8 +79,8 @@ void pass1() {
     while (!token_is_end()) {
         interp::stmt_execute();
         source::next_token();
-        if (interp::cond_depth != 0) internal_error(401);
-        if (interp::live_cells != snapshot.cells && max_severity <= 1) internal_error(402);
+        if (cells::cond_depth != 0) internal_error(401);
+        if (cells::live_cells != snapshot.cells && max_severity <= 1) internal_error(402);
         if (!source::token_pending() && source::cur_char == '}') {
             report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &source::cur_pos);
             source::skip_char();
@@ -123,12 +105,13 @@ void pass2() {
     source::rewind_source();
     source::seek_source(main_start);
     pass_no = 2;
+    logic::check_only = false;
     for (int i = 0; i <= MAX_OUT_FILES; ++i) out_line[i] = out_col[i] = 0;
     source::next_token();
     while (!token_is_end()) {
         interp::stmt_execute();
         source::next_token();
-        if (interp::cond_depth != 0) internal_error(403);
+        if (cells::cond_depth != 0) internal_error(403);
     }
 }
 
@@ -146,7 +129,7 @@ void pass2() {
         result = 4;
     }
     if (result != 0) internal_error(410 + result);
-    if (verbose) std::printf("amount of extra memory used is: %ld bytes\n", logic::mem_peak);
+    if (verbose) std::printf("amount of extra memory used is: %ld bytes\n", base::mem_peak);
     exit_run(max_severity > 0 ? 1 : 0);
 }
 
@@ -165,54 +148,6 @@ void start_up() {
     decl_count = 0;
     stmt_parsed = 0;
     stmt_executed = 0;
-}
-
-namespace {
-
-bool write_failure_reported = false;
-
-bool stream_ok(FILE* f) { return !f || (std::fflush(f) == 0 && !std::ferror(f)); }
-
-// Output is buffered, so a failed write may only show when the streams are
-// flushed at the end: a run whose output was lost must not end as a success.
-// Returns false (after saying so once) when any output stream failed.
-bool outputs_written() {
-    bool ok = stream_ok(stdout);
-    for (int i = 1; i <= MAX_OUT_FILES; ++i) ok = stream_ok(out_files[i]) && ok;
-    ok = stream_ok(trace_stream) && ok;
-    if (!ok && !write_failure_reported) {
-        write_failure_reported = true;
-        std::fprintf(error_stream, " ** error **  %s \n", message_table[85]);
-        std::fflush(error_stream);
-    }
-    return ok;
-}
-
-}  // namespace
-
-void close_and_exit(int status) {
-    if (!outputs_written()) status = 2;
-    console_restore();
-    if (error_stream && error_stream != stdout) std::fclose(error_stream);
-    for (int i = 1; i <= MAX_OUT_FILES; ++i) {
-        if (out_files[i] && out_files[i] != stdout) {
-            if (std::fclose(out_files[i]) != 0) status = 2;
-            out_files[i] = stdout;
-        }
-    }
-    if (trace_stream && trace_stream != stdout && std::fclose(trace_stream) != 0) status = 2;
-    std::exit(status);
-}
-
-void exit_run(int status) {
-    if (verbose) std::printf("\n**** Executed: %ld statements ****\n", stmt_executed);
-    std::fputc('\n', error_stream);
-    if (!outputs_written() && max_severity < 4) max_severity = 4;
-    int s = status > max_severity ? status : max_severity;
-    if (s > 2) s = 2;
-    if (s == 1) std::fputs("\n*** warnings detected ***\n", stderr);
-    if (s == 2) std::fputs("\n*** errors detected ***\n", stderr);
-    close_and_exit(s);
 }
 
 void run(int argc, char** argv) {

@@ -5,19 +5,22 @@
 
 #include <cstring>
 
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "interp/cond.h"
 #include "interp/expr.h"
 #include "interp/ops.h"
-#include "logic/network.h"
+#include "cells/network.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
 
 namespace interp {
 
-using driver::Msg;
-using driver::Severity;
+using namespace cells;
+
+using base::Msg;
+using base::Severity;
+using base::op_pos;
 
 using logic::BF;
 using logic::bf_addref;
@@ -127,9 +130,9 @@ int overlap(const Cell* target, const Cell* r, int mode, int element_no) {
     }
     if (conflict && mode == MODE_WARN) {
         if (element_no != -1)
-            driver::report_d(element_no, Msg::ElementOverridden, Severity::Warning, &op_pos);
+            base::report_d(element_no, Msg::ElementOverridden, Severity::Warning, &op_pos);
         else
-            driver::report(Msg::ValueOverridden, Severity::Warning, &op_pos);
+            base::report(Msg::ValueOverridden, Severity::Warning, &op_pos);
     }
     return conflict ? 1 : 0;
 }
@@ -160,13 +163,13 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
                                                                       : type_pair(target, value);
     bool accepted = k == 0 || k == 6 || k == 2 || k == 3 || k == 257 || k == 5 || k == PAIR_STRING;
     if (!accepted) {
-        driver::report(Msg::IllegalAssignment, Severity::AbandonStatement, &op_pos);
+        base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &op_pos);
         return 1;
     }
-    if (driver::pass_no == 1) return 0;
+    if (base::pass_no == 1) return 0;
     if (k == PAIR_STRING) {
         if (value->text->next) {
-            driver::report(Msg::StringSizeLimit, Severity::AbandonStatement, &op_pos);
+            base::report(Msg::StringSizeLimit, Severity::AbandonStatement, &op_pos);
             return 1;
         }
         std::strcpy(logic::block_text(target->text), logic::block_text(value->text));
@@ -176,7 +179,7 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
         *target->ip = *value->ip;
         return 0;
     }
-    logic::network_invalidate(target);
+    cells::network_invalidate(target);
     if (k == 2) {
         value = int_to_logic(value);
         k = (target->vflags & VF_DC) ? 0 : 6;
@@ -202,7 +205,7 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
 
 void assignment_statement() {
     if (!source::is_identifier(source::token_raw)) {
-        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
+        base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
         return;
     }
     source::SrcPos target_pos = source::tok_pos;
@@ -224,20 +227,20 @@ void assignment_statement() {
         reset_first = true;
         op_len = 2;
     } else {
-        driver::report(Msg::UnrecognizableStatement, Severity::AbandonStatement, &source::cur_pos);
+        base::report(Msg::UnrecognizableStatement, Severity::AbandonStatement, &source::cur_pos);
         return;
     }
     bool element = target->type == VT_INT_ARRAY && index >= 0;
-    if (driver::pass_no == 1) {
+    if (base::pass_no == 1) {
         bool ok = element || target->type == VT_LOGIC || target->type == VT_GROUP ||
                   target->type == VT_INT || target->type == VT_STRING || (target->dflags & DF_NODE);
         if (ok && reset_first) {
-            int k = declared_kind(target);
+            int k = symbols::declared_kind(target);
             ok = k == symbols::K_BOOL || k == symbols::K_BOOL + symbols::K_ARRAY ||
                  k == symbols::K_INT || k == symbols::K_INT_ARRAY || k == symbols::K_STRING;
         }
         if (!ok) {
-            driver::report(Msg::IllegalAssignment, Severity::AbandonStatement, &target_pos);
+            base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &target_pos);
             return;
         }
     }
@@ -246,19 +249,19 @@ void assignment_statement() {
     Cell* value = expr_eval(nullptr);
     if (!value) return;
     if (source::cur_char != ';' || source::token_pending()) {
-        driver::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
+        base::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
         cell_free(value);
         return;
     }
     if (element) {
         if (value->type != VT_INT) {
             cell_free(value);
-            driver::report(Msg::IllegalAssignment, Severity::AbandonStatement, &target_pos);
+            base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &target_pos);
             return;
         }
         // Values are only stored while executing: a store during the check
         // would land in element 0 and survive into execution.
-        if (driver::pass_no == 2) target->ints[index] = *value->ip;
+        if (base::pass_no == 2) target->ints[index] = *value->ip;
         cell_free(value);
         source::skip_char();
         return;

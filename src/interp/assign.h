@@ -1,6 +1,6 @@
 // Assignment of values to variables under the current Boolean condition.
 #pragma once
-#include "interp/cell.h"
+#include "cells/cell.h"
 
 namespace interp {
 
@@ -8,16 +8,16 @@ constexpr int MODE_WARN = 0;   // `=`: a conflicting redefinition is reported
 constexpr int MODE_QUIET = 1;  // `:=` and `<=`
 
 // The value inside the current condition, don't-care outside it.
-Cell* restrict(const Cell* value);
+cells::Cell* restrict(const cells::Cell* value);
 // Whether r contradicts the target's old value; warns for mode 0.
-int overlap(const Cell* target, const Cell* r, int mode, int element_no);
+int overlap(const cells::Cell* target, const cells::Cell* r, int mode, int element_no);
 // Merges a value into the target's ON/OFF pair (or its restricted pair);
 // the result is the target's VF_DC (VF_PAIR_DC) bit.
-int merge(Cell* target, const Cell* value, int conflict);
-int merge_pair(Cell* target, const Cell* r, int conflict);
+int merge(cells::Cell* target, const cells::Cell* value, int conflict);
+int merge_pair(cells::Cell* target, const cells::Cell* r, int conflict);
 
 // 0 on success, 1 after a message.
-int assign(Cell* target, Cell* value, int mode, int element_no);
+int assign(cells::Cell* target, cells::Cell* value, int mode, int element_no);
 void assignment_statement();
 
 }  // namespace interp

@@ -3,22 +3,20 @@
 // level; the Boolean break; the state test of .switch labels.
 #include "interp/cond.h"
 
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 
 namespace interp {
 
-using driver::Msg;
-using driver::Severity;
+using namespace cells;
+
+using base::Msg;
+using base::Severity;
 
 using logic::BF;
 using logic::bf_addref;
 using logic::bf_release;
 
-CondEntry cond_stack[COND_MAX];
-int cond_depth = 0;
-BF* current_cond = nullptr;
-int cur_level = 0;
 
 void cond_reset() {
     cond_depth = 0;
@@ -40,8 +38,8 @@ static void recompute_level() {
 }
 
 void cond_push(Cell* c) {
-    if (driver::pass_no != 2) return;
-    if (cond_depth == COND_MAX) driver::report(Msg::NestingExceeded, Severity::Fatal, nullptr);
+    if (base::pass_no != 2) return;
+    if (cond_depth == COND_MAX) base::report(Msg::NestingExceeded, Severity::Fatal, nullptr);
     CondEntry& e = cond_stack[cond_depth];
     e.cond = logic::bf_and(c->on, current_cond);
     logic::bf_sort(e.cond);
@@ -53,7 +51,7 @@ void cond_push(Cell* c) {
 }
 
 void cond_else() {
-    if (driver::pass_no != 2) return;
+    if (base::pass_no != 2) return;
     level_commit(cond_depth - 1);
     int d = cond_depth - 1;
     CondEntry& e = cond_stack[d];
@@ -69,8 +67,8 @@ void cond_else() {
 }
 
 void cond_pop() {
-    if (driver::pass_no != 2) return;
-    if (cond_depth == 0) driver::internal_error(804);
+    if (base::pass_no != 2) return;
+    if (cond_depth == 0) base::internal_error(804);
     level_commit(cond_depth - 1);
     int d = --cond_depth;
     CondEntry& e = cond_stack[d];
@@ -90,8 +88,8 @@ void level_commit(int i) {
 }
 
 void cond_break(BF* c, int level_index) {
-    if (driver::pass_no != 2) return;
-    if (cond_depth < 1) driver::internal_error(810);
+    if (base::pass_no != 2) return;
+    if (cond_depth < 1) base::internal_error(810);
     for (int i = cond_depth - 1; i >= level_index; --i) level_commit(i);
     int top = cond_depth - 1;
     if (level_index == top) {
@@ -122,7 +120,7 @@ void cond_break(BF* c, int level_index) {
 }
 
 Cell* state_test(Cell* state, std::int32_t n) {
-    if (driver::pass_no != 2) return cell_new(VT_LOGIC);
+    if (base::pass_no != 2) return cell_new(VT_LOGIC);
     std::uint32_t bits = static_cast<std::uint32_t>(n);
     BF* f = bf_addref(logic::bf_one);
     int i = 0;

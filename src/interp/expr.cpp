@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "interp/cond.h"
 #include "interp/func.h"
 #include "interp/ops.h"
@@ -16,13 +16,15 @@
 
 namespace interp {
 
-using driver::Msg;
-using driver::Severity;
+using namespace cells;
+
+using base::Msg;
+using base::Severity;
+using base::op_pos;
 
 using source::cur_char;
 using source::cur_pos;
 
-source::SrcPos op_pos;
 
 namespace {
 
@@ -73,14 +75,14 @@ int take_d_suffix(Cell*& cell, int* index) {
     source::skip_char();
     source::next_token();
     if (std::strcmp(source::token, "d") != 0) {
-        driver::report(Msg::IllegalExtension, Severity::AbandonStatement, &source::tok_pos);
+        base::report(Msg::IllegalExtension, Severity::AbandonStatement, &source::tok_pos);
         return -1;
     }
     source::take_token();
     cell = cell->part;
     *index = 1;
     if (cur_char == '[') {
-        driver::report(Msg::IllegalReference, Severity::AbandonStatement, &cur_pos);
+        base::report(Msg::IllegalReference, Severity::AbandonStatement, &cur_pos);
         return -1;
     }
     return 1;
@@ -102,7 +104,7 @@ int op_find() {
 static Cell* expr_parse_level(Cell* first, int min_prec);
 
 Cell* expr_parse(Cell* first, int min_prec) {
-    if (expr_depth == MAX_EXPR_DEPTH) driver::report(Msg::NestingExceeded, Severity::Fatal, nullptr);
+    if (expr_depth == MAX_EXPR_DEPTH) base::report(Msg::NestingExceeded, Severity::Fatal, nullptr);
     ++expr_depth;
     Cell* r = expr_parse_level(first, min_prec);
     --expr_depth;
@@ -115,7 +117,7 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
     if (!left) {
         source::next_token();
         if (!source::token_pending() && cur_char == '"') {
-            left = source::read_string_value();
+            left = cells::read_string_value();
             if (!left) return nullptr;
         }
     }
@@ -125,13 +127,13 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
             left = expr_parse(nullptr, -1);
             if (!left) return nullptr;
             if (cur_char != ')') {
-                driver::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+                base::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                 cell_free(left);
                 return nullptr;
             }
             source::skip_char();
         } else if ((op = prefix_code(cur_char)) < 0) {
-            driver::report(Msg::IllegalExpression, Severity::AbandonStatement, &cur_pos);
+            base::report(Msg::IllegalExpression, Severity::AbandonStatement, &cur_pos);
             return nullptr;
         }
     } else if (!left) {
@@ -170,7 +172,7 @@ Cell* expr_eval(Cell* first) {
     } else if (r->type == VT_GROUP) {
         for (ListNode* n = r->elems; n && n->cell; n = n->next)
             if (n->cell->type == VT_LOGIC) finish_logic(n->cell);
-    } else if (r->type == VT_INT && driver::pass_no == 1 && !(r->vflags & VF_DC)) {
+    } else if (r->type == VT_INT && base::pass_no == 1 && !(r->vflags & VF_DC)) {
         *r->ip = 0;
     }
     return r;
@@ -182,12 +184,12 @@ int eval_int(bool require_constant, std::int32_t* value) {
     Cell* c = expr_eval(nullptr);
     if (!c) return 1;
     if (c->type != VT_INT) {
-        driver::report(Msg::IntegerExpected, Severity::AbandonStatement, &pos);
+        base::report(Msg::IntegerExpected, Severity::AbandonStatement, &pos);
         cell_free(c);
         return 1;
     }
     if (require_constant && !(c->vflags & VF_DC)) {
-        driver::report(Msg::ConstantExpected, Severity::AbandonStatement, &pos);
+        base::report(Msg::ConstantExpected, Severity::AbandonStatement, &pos);
         cell_free(c);
         return 1;
     }
@@ -200,8 +202,8 @@ Cell* operand_parse() {
     source::next_token();
     char c0 = source::token_raw[0];
     if (std::isdigit(static_cast<unsigned char>(c0)) || c0 == '\'') return number_parse();
-    if (driver::pass_no == 1 && !source::is_identifier(source::token_raw)) {
-        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
+    if (base::pass_no == 1 && !source::is_identifier(source::token_raw)) {
+        base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
         return nullptr;
     }
     if (cur_char == '(') return call_parse();
@@ -210,7 +212,7 @@ Cell* operand_parse() {
     Cell* cell = ref_parse(&index, 0);
     if (!cell) return nullptr;
     if (cell->type == VT_FUNCTION) {
-        driver::report(Msg::FunctionNameReference, Severity::AbandonStatement, &name_pos);
+        base::report(Msg::FunctionNameReference, Severity::AbandonStatement, &name_pos);
         return nullptr;
     }
     return ref_value(cell, index);
@@ -223,7 +225,7 @@ Cell* ref_parse(int* index, int flags) {
     source::take_token();
     Cell* cell = symbols::lookup_symbol(name);
     if (!cell) {
-        driver::report(Msg::UndefinedVariable, Severity::AbandonStatement, &name_pos);
+        base::report(Msg::UndefinedVariable, Severity::AbandonStatement, &name_pos);
         return nullptr;
     }
     *index = 0;
@@ -231,7 +233,7 @@ Cell* ref_parse(int* index, int flags) {
     if (took_d < 0) return nullptr;
     if (cur_char == '[') {
         if (!is_group(cell) && cell->type != VT_INT_ARRAY) {
-            driver::report(Msg::IllegalReference, Severity::AbandonStatement, &cur_pos);
+            base::report(Msg::IllegalReference, Severity::AbandonStatement, &cur_pos);
             return nullptr;
         }
         source::skip_char();
@@ -239,18 +241,18 @@ Cell* ref_parse(int* index, int flags) {
         std::int32_t i = 0;
         bool constant = is_group(cell) && (flags & REF_CONST_INDEX);
         if (eval_int(constant, &i)) return nullptr;
-        if (driver::pass_no == 1 && !constant) i = 0;
+        if (base::pass_no == 1 && !constant) i = 0;
         if (is_group(cell)) {
             if (i < 0 || i >= MAX_INDEX) {
-                driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
+                base::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
                 return nullptr;
             }
         } else if (i < 0 || i >= cell->count) {
-            driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
+            base::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
             return nullptr;
         }
         if (cur_char != ']') {
-            driver::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+            base::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             return nullptr;
         }
         source::skip_char();
@@ -258,21 +260,21 @@ Cell* ref_parse(int* index, int flags) {
             *index = i;
             return cell;
         }
-        if (driver::pass_no == 2 && (cell->dflags & DF_VARLEN) && (flags & REF_TARGET) &&
+        if (base::pass_no == 2 && (cell->dflags & DF_VARLEN) && (flags & REF_TARGET) &&
             i >= cell->count) {
             group_grow(cell, i + 1);
             cell = group_element(cell, i);
         } else if (i < cell->count) {
             cell = group_element(cell, i);
-        } else if (driver::pass_no == 2) {
-            driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
+        } else if (base::pass_no == 2) {
+            base::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
             return nullptr;
         } else {
             int kind = cell->symbol ? (cell->symbol->kind & 127) : (cell->type & 127);
-            Cell* proto = proto_for_kind(kind);
+            Cell* proto = symbols::proto_for_kind(kind);
             if (proto && cell->type == VT_GROUP && (cell->dflags & (DF_NODE | DF_FLIPFLOP)))
                 proto = proto->part;
-            if (!proto) proto = proto_for_kind(symbols::K_BOOL);
+            if (!proto) proto = symbols::proto_for_kind(symbols::K_BOOL);
             cell = proto;
         }
         if (!took_d && take_d_suffix(cell, index) < 0) return nullptr;
@@ -285,7 +287,7 @@ Cell* ref_parse(int* index, int flags) {
 Cell* ref_value(Cell* cell, int index) {
     if (cell->type == VT_INT_ARRAY) {
         if (index < 0) {
-            driver::report(Msg::ArrayReference, Severity::AbandonStatement, &source::tok_pos);
+            base::report(Msg::ArrayReference, Severity::AbandonStatement, &source::tok_pos);
             return nullptr;
         }
         Cell* c = cell_new(VT_INT);
@@ -313,13 +315,13 @@ Cell* number_parse() {
             k = 2;
         }
         if (k == 0 || t.size() != k + 1 || t[k] != '\'') {
-            driver::report(Msg::IllegalCharConstant, Severity::AbandonStatement, &pos);
+            base::report(Msg::IllegalCharConstant, Severity::AbandonStatement, &pos);
             return nullptr;
         }
         return int_constant(v);
     }
     if (!std::isdigit(static_cast<unsigned char>(t[0]))) {
-        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &pos);
+        base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &pos);
         return nullptr;
     }
     std::uint32_t base = 10;
@@ -349,18 +351,18 @@ Cell* number_parse() {
             d = static_cast<std::uint32_t>(ch - 'A' + 10);
         else {
             source::SrcPos at = column_of(pos, i);
-            driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &at);
+            base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &at);
             return nullptr;
         }
-        if (driver::pass_no == 1) {
+        if (base::pass_no == 1) {
             if (d >= base) {
                 source::SrcPos at = column_of(pos, i);
-                driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &at);
+                base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &at);
                 return nullptr;
             }
             std::uint32_t next = base * value + d;
             if ((value & 0x80000000u) || (next >> 1) / (base / 2) != value) {
-                driver::report(Msg::NumberTooLarge, Severity::AbandonStatement, &pos);
+                base::report(Msg::NumberTooLarge, Severity::AbandonStatement, &pos);
                 return nullptr;
             }
         }

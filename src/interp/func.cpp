@@ -9,19 +9,23 @@
 #include <vector>
 
 #include "builtins/builtin.h"
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "interp/cond.h"
 #include "interp/expr.h"
 #include "interp/stmt.h"
 #include "source/tokenizer.h"
-#include "symbols/decl.h"
+#include "interp/decl.h"
 #include "symbols/symtab.h"
 
 namespace interp {
 
-using driver::Msg;
-using driver::Severity;
+using namespace cells;
+
+using base::Msg;
+using base::Severity;
+using base::op_pos;
+using base::stmt_pos;
 
 using builtins::AF_CHECK;
 using builtins::AF_TEMP;
@@ -75,18 +79,18 @@ void replace_argument(ArgFrame& frame, int i, Cell* value) {
 void function_declaration(int result_kind) {
     source::SrcPos name_pos = source::tok_pos;
     if (!source::is_identifier(source::token_raw)) {
-        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &name_pos);
+        base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &name_pos);
         return;
     }
     if (symbols::scope_params) {
-        driver::report(Msg::NestedFunctionDeclaration, Severity::AbandonStatement, &name_pos);
+        base::report(Msg::NestedFunctionDeclaration, Severity::AbandonStatement, &name_pos);
         return;
     }
     char name[source::TOKEN_BUF];
     std::strcpy(name, source::token_raw);
     source::take_token();
     if (cur_char != '(') {
-        driver::report_c('(', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+        base::report_c('(', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
         return;
     }
     source::skip_char();
@@ -107,15 +111,15 @@ void function_declaration(int result_kind) {
             source::next_token();
             source::SrcPos pos = source::tok_pos;
             if (!source::is_identifier(source::token_raw)) {
-                driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &pos);
+                base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &pos);
                 return leave_declaration();
             }
             if (param_pos.size() == MAX_PARAMS) {
-                driver::report(Msg::TooManyParameters, Severity::AbandonStatement, &pos);
+                base::report(Msg::TooManyParameters, Severity::AbandonStatement, &pos);
                 return leave_declaration();
             }
             if (symbols::find_symbol(f->params, source::token_raw)) {
-                driver::report(Msg::DuplicateParameter, Severity::ContinueChecking, &pos);
+                base::report(Msg::DuplicateParameter, Severity::ContinueChecking, &pos);
             } else {
                 symbols::append_symbol(f->params, source::token_raw, 0);
                 param_pos.push_back(pos);
@@ -129,30 +133,30 @@ void function_declaration(int result_kind) {
                 source::skip_char();
                 break;
             }
-            driver::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+            base::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             return leave_declaration();
         }
     }
     symbols::param_phase = true;
-    while (symbols::declaration_statement() == 0) {
+    while (interp::declaration_statement() == 0) {
     }
     symbols::param_phase = false;
     if (cur_char != '{' || token_pending()) {
-        driver::report_c('{', Msg::CharExpected, Severity::AbandonStatement, token_pending() ? &source::tok_pos : &cur_pos);
+        base::report_c('{', Msg::CharExpected, Severity::AbandonStatement, token_pending() ? &source::tok_pos : &cur_pos);
         return leave_declaration();
     }
     source::skip_char();
     std::size_t i = 0;
     for (Symbol* p = f->params.head; p; p = p->next, ++i)
         if (p->kind == 0) {
-            driver::report(Msg::ParameterNotDeclared, Severity::ContinueChecking, &param_pos[i]);
+            base::report(Msg::ParameterNotDeclared, Severity::ContinueChecking, &param_pos[i]);
             p->kind = symbols::K_INT;
         }
-    while (symbols::declaration_statement() == 0) {
+    while (interp::declaration_statement() == 0) {
     }
     source::next_token();
     if (cur_char == '}' && !token_pending()) {
-        driver::report(Msg::EmptyFunctionBody, Severity::ContinueChecking, &cur_pos);
+        base::report(Msg::EmptyFunctionBody, Severity::ContinueChecking, &cur_pos);
         source::skip_char();
         return leave_declaration();
     }
@@ -172,7 +176,7 @@ void check_function_bodies() {
         FuncRecord* f = e->value->func;
         ctx = Context{};
         ctx.cur_function = f;
-        for (Symbol* p = f->params.head; p; p = p->next) p->value = proto_for_kind(p->kind);
+        for (Symbol* p = f->params.head; p; p = p->next) p->value = symbols::proto_for_kind(p->kind);
         enter_scope(f);
         source::seek_source({f->body_seg, f->body_off});
         run_body();
@@ -191,7 +195,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     for (Symbol* q = f->params.head; q && n_checked < MAX_PARAMS; q = q->next)
         checked_params[n_checked++] = q->value;
     auto restore_if_checking = [&] {
-        if (driver::pass_no == 2) return;
+        if (base::pass_no == 2) return;
         int j = 0;
         for (Symbol* q = f->params.head; q && j < n_checked; q = q->next) q->value = checked_params[j++];
     };
@@ -200,12 +204,12 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     for (; i < frame.nargs; ++i, p = p->next) {
         op_pos = frame.arg_pos[i];
         if (!p) {
-            driver::report(Msg::ParameterCount, Severity::AbandonStatement, &op_pos);
+            base::report(Msg::ParameterCount, Severity::AbandonStatement, &op_pos);
             restore_if_checking();
             return nullptr;
         }
         Cell* arg = frame.args[i];
-        int pk = p->kind, ak = declared_kind(arg);
+        int pk = p->kind, ak = symbols::declared_kind(arg);
         bool signal = ak == symbols::K_INPUT || ak == symbols::K_NODE || ak == symbols::K_FF ||
                       ak == symbols::K_OUTPUT;
         bool signal_group = ak == symbols::K_ARRAY + symbols::K_INPUT ||
@@ -217,7 +221,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
         } else if (pk == symbols::K_BOOL && ak == symbols::K_INT) {
             replace_argument(frame, i, cell_read(int_to_logic(arg)));
         } else if (pk != ak) {
-            driver::report(Msg::IllegalArgumentType, Severity::AbandonStatement, &op_pos);
+            base::report(Msg::IllegalArgumentType, Severity::AbandonStatement, &op_pos);
             restore_if_checking();
             return nullptr;
         }
@@ -225,13 +229,13 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
         p->value = frame.args[i];
     }
     if (p) {
-        driver::report(Msg::ParameterCount, Severity::AbandonStatement, frame.nargs ? &op_pos : &frame.arg_pos[0]);
+        base::report(Msg::ParameterCount, Severity::AbandonStatement, frame.nargs ? &op_pos : &frame.arg_pos[0]);
         restore_if_checking();
         return nullptr;
     }
-    if (driver::pass_no != 2) {
+    if (base::pass_no != 2) {
         restore_if_checking();
-        return cell_copy(proto_for_kind(f->result_kind));
+        return cell_copy(symbols::proto_for_kind(f->result_kind));
     }
 
     Context saved = ctx;
@@ -252,7 +256,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     run_body();
     for (Symbol* l = f->locals.head; l; l = l->next) {
         Cell* c = l->value;
-        if (c && c->type != VT_SIGNAL && c->type != VT_SIGNAL_GROUP && !symbols::is_group_alias(l))
+        if (c && c->type != VT_SIGNAL && c->type != VT_SIGNAL_GROUP && !interp::is_group_alias(l))
             cell_reset(c);
     }
     cond_pop();
@@ -274,7 +278,7 @@ Cell* call_parse() {
     frame.name[name_len] = '\0';
     source::SrcPos name_pos = source::tok_pos;
     source::take_token();
-    unsigned char b = driver::pass_no == 1 ? AF_CHECK : 0;
+    unsigned char b = base::pass_no == 1 ? AF_CHECK : 0;
     frame.arg_pos[0] = cur_pos;
     source::skip_char();
     source::SrcPos var_ref_pos{};
@@ -295,22 +299,22 @@ Cell* call_parse() {
                 source::skip_char();
                 std::int32_t code = 0;
                 if (cur_char != '(') {
-                    driver::report_c('(', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+                    base::report_c('(', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                 } else {
                     source::skip_char();
                     if (!eval_int(false, &code)) {
                         if (cur_char != ')') {
-                            driver::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+                            base::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                         } else {
                             source::skip_char();
-                            if (driver::pass_no == 2) {
+                            if (base::pass_no == 2) {
                                 // A code that names no variable is reported
                                 // at the argument that gives it.
                                 op_pos = frame.arg_pos[i];
                                 arg = var_by_status(code);
                                 flags = AF_CHECK;
                             } else {
-                                arg = proto_for_kind(symbols::K_INPUT);
+                                arg = symbols::proto_for_kind(symbols::K_INPUT);
                             }
                             if (!frame.has_var_ref) var_ref_pos = frame.arg_pos[i];
                             frame.has_var_ref = 1;
@@ -354,7 +358,7 @@ Cell* call_parse() {
             if (sep == ',' || sep == ')') source::skip_char();
         }
         if (!failed && sep != ')') {
-            driver::report(sep == ',' ? Msg::TooManyParameters : Msg::CommaOrParenExpected, Severity::AbandonStatement, &cur_pos);
+            base::report(sep == ',' ? Msg::TooManyParameters : Msg::CommaOrParenExpected, Severity::AbandonStatement, &cur_pos);
             failed = true;
         }
     }
@@ -366,15 +370,15 @@ Cell* call_parse() {
         } else if (fc->type == VT_FUNCTION) {
             FuncRecord* f = fc->func;
             if (f->executing)
-                driver::report(Msg::RecursiveCall, Severity::AbandonStatement, &name_pos);
+                base::report(Msg::RecursiveCall, Severity::AbandonStatement, &name_pos);
             else if (!f->body_seg)
                 source::skip_statement();
             else if (frame.has_var_ref)
-                driver::report(Msg::IllegalMacroUse, Severity::AbandonStatement, &var_ref_pos);
+                base::report(Msg::IllegalMacroUse, Severity::AbandonStatement, &var_ref_pos);
             else
                 result = call_user(f, frame);
         } else {
-            driver::report(Msg::NotAFunction, Severity::AbandonStatement, &name_pos);
+            base::report(Msg::NotAFunction, Severity::AbandonStatement, &name_pos);
         }
     }
     for (int i = 0; i < frame.nargs; ++i)
@@ -391,7 +395,7 @@ Cell* var_by_status(std::int32_t code) {
                   : cls == 3 ? symbols::univ_ffgroup
                              : nullptr;
     if (!group || index >= group->count) {
-        driver::report_d(static_cast<long>(static_cast<std::uint32_t>(code)), Msg::IllegalStatusCode, Severity::AbandonStatement, &op_pos);
+        base::report_d(static_cast<long>(static_cast<std::uint32_t>(code)), Msg::IllegalStatusCode, Severity::AbandonStatement, &op_pos);
         return nullptr;
     }
     return group_element(group, index);

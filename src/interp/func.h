@@ -1,6 +1,6 @@
 // User functions and the call parser.
 #pragma once
-#include "interp/cell.h"
+#include "cells/cell.h"
 #include "source/store.h"
 #include "symbols/symtab.h"
 
@@ -8,15 +8,7 @@ namespace builtins { struct ArgFrame; }
 
 namespace interp {
 
-struct FuncRecord {
-    symbols::SymList params;
-    symbols::SymList locals;
-    const source::Segment* body_seg;   // null while the function has no body
-    int body_off;
-    int executing;
-    int result_kind;
-    Cell* result;
-};
+using symbols::FuncRecord;
 
 // Reads a function declaration; the current token is its name.
 void function_declaration(int result_kind);
@@ -25,10 +17,10 @@ void function_declaration(int result_kind);
 void check_function_bodies();
 
 // Parses a call at `name(` and runs it; the result cell, or null.
-Cell* call_parse();
+cells::Cell* call_parse();
 // Binds the arguments and runs the body (pass 2); the result cell, or null.
-Cell* call_user(FuncRecord* f, builtins::ArgFrame& frame);
+cells::Cell* call_user(FuncRecord* f, builtins::ArgFrame& frame);
 // The variable of a status code, or null after message 107.
-Cell* var_by_status(std::int32_t code);
+cells::Cell* var_by_status(std::int32_t code);
 
 }  // namespace interp

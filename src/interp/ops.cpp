@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <climits>
 
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "interp/expr.h"
 
 namespace interp {
 
-using driver::Msg;
-using driver::Severity;
+using namespace cells;
+
+using base::Msg;
+using base::Severity;
+using base::op_pos;
 
 using logic::BF;
 using logic::bf_addref;
@@ -38,7 +41,7 @@ constexpr int PAIR_BOOL_BOOL = 6;
 constexpr int PAIR_SWAPPED = 256;
 
 Cell* illegal_operation() {
-    driver::report(Msg::IllegalOperation, Severity::AbandonStatement, &op_pos);
+    base::report(Msg::IllegalOperation, Severity::AbandonStatement, &op_pos);
     return nullptr;
 }
 
@@ -179,9 +182,9 @@ Cell* int_binop(Cell* a, Cell* b, int code) {
     case OP_ADD: return int_new(wrap(ux + uy), k);
     case OP_MUL: return int_new(wrap(ux * uy), k);
     case OP_DIV:
-        if (driver::pass_no == 1 && !k) return int_new(0, false);
+        if (base::pass_no == 1 && !k) return int_new(0, false);
         if (y == 0 || (x == INT_MIN && y == -1)) {
-            driver::report(Msg::DivideOverflow, Severity::AbandonStatement, &op_pos);
+            base::report(Msg::DivideOverflow, Severity::AbandonStatement, &op_pos);
             return nullptr;
         }
         return int_new(x / y, k);
@@ -220,12 +223,12 @@ Cell* shift(Cell* a, Cell* b, int code) {
     if (b->type != VT_INT || (a->type != VT_INT && !is_group(a))) return illegal_operation();
     std::int32_t k = ival(b);
     if (k < 0) {
-        driver::report(Msg::NegativeShiftCount, Severity::AbandonStatement, &op_pos);
+        base::report(Msg::NegativeShiftCount, Severity::AbandonStatement, &op_pos);
         return nullptr;
     }
     if (a->type == VT_INT) {
         if (k > 32) {
-            driver::report(Msg::ShiftCountTooLarge, Severity::AbandonStatement, &op_pos);
+            base::report(Msg::ShiftCountTooLarge, Severity::AbandonStatement, &op_pos);
             return nullptr;
         }
         std::int32_t v = ival(a);
@@ -238,7 +241,7 @@ Cell* shift(Cell* a, Cell* b, int code) {
     }
     int w = a->count;
     if (k > w) {
-        driver::report(Msg::ShiftCountTooLarge, Severity::AbandonStatement, &op_pos);
+        base::report(Msg::ShiftCountTooLarge, Severity::AbandonStatement, &op_pos);
         return nullptr;
     }
     GroupBuild g;
@@ -362,9 +365,9 @@ Cell* add_sub(Cell* a, Cell* b, int code) {
 Cell* width(Cell* a, Cell* b) {
     if (a->type != VT_INT || b->type != VT_INT) return illegal_operation();
     std::int32_t w = ival(a);
-    if (driver::pass_no == 1 && !is_const(a)) w = 1;
+    if (base::pass_no == 1 && !is_const(a)) w = 1;
     if (w < 1 || w > 4096) {
-        driver::report(Msg::IllegalValue, Severity::AbandonStatement, &op_pos);
+        base::report(Msg::IllegalValue, Severity::AbandonStatement, &op_pos);
         return nullptr;
     }
     return bits_group(ival(b), w);

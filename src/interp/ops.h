@@ -1,6 +1,6 @@
 // What the operators compute on Boolean, group and integer values.
 #pragma once
-#include "interp/cell.h"
+#include "cells/cell.h"
 
 namespace interp {
 
@@ -20,15 +20,15 @@ struct OpInfo {
 extern const OpInfo op_table[OP_COUNT];
 
 // Classifies an operand pair (0..6, 257, 258, 260, or -1).
-int type_pair(const Cell* a, const Cell* b);
+int type_pair(const cells::Cell* a, const cells::Cell* b);
 
 // Applies an operator to two operands (prefix operators take b only);
 // returns a new cell, or null after a message at op_pos.
-Cell* op_apply(Cell* a, Cell* b, int code);
+cells::Cell* op_apply(cells::Cell* a, cells::Cell* b, int code);
 
 // Boolean NOT of a Boolean value or of each element of a group.
-Cell* logic_not(Cell* a);
+cells::Cell* logic_not(cells::Cell* a);
 // Element-wise group of `count` elements, element i = bit i of n.
-Cell* bits_group(std::int32_t n, int count);
+cells::Cell* bits_group(std::int32_t n, int count);
 
 }  // namespace interp

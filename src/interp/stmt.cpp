@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "builtins/settings.h"
-#include "driver/diag.h"
-#include "driver/nesting.h"
-#include "driver/run.h"
+#include "base/settings.h"
+#include "base/diag.h"
+#include "base/guards.h"
+#include "base/run.h"
 #include "interp/assign.h"
 #include "interp/cond.h"
 #include "interp/expr.h"
@@ -22,15 +22,18 @@
 
 namespace interp {
 
-using driver::Msg;
-using driver::Severity;
+using namespace cells;
+
+using base::Msg;
+using base::Severity;
+using base::op_pos;
+using base::stmt_pos;
 
 using source::cur_char;
 using source::cur_pos;
 using source::token_is;
 using source::token_pending;
 
-source::SrcPos stmt_pos;
 Context ctx;
 
 namespace {
@@ -42,12 +45,12 @@ constexpr int TRACE_NAME_MAX = 80;
 int stmt_nesting = 0;
 char last_traced[TRACE_NAME_MAX + 1];
 
-bool pass2() { return driver::pass_no == 2; }
+bool pass2() { return base::pass_no == 2; }
 
 // Requires `c` at the current character; reports message 10 otherwise.
 bool expect(char c) {
     if (cur_char == c && !token_pending()) return true;
-    driver::report_c(c, Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+    base::report_c(c, Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
     return false;
 }
 
@@ -60,11 +63,11 @@ void trace_line() {
     int ok = 1;
     if (std::strncmp(last_traced, seg->file, TRACE_NAME_MAX) != 0) {
         std::snprintf(last_traced, sizeof last_traced, "%s", seg->file);
-        ok = std::fprintf(driver::trace_stream, "** tracing file   %s : **\n", seg->file) >= 0;
+        ok = std::fprintf(base::trace_stream, "** tracing file   %s : **\n", seg->file) >= 0;
     }
-    if (ok) ok = std::fprintf(driver::trace_stream, " ** trace ** line: %d,   col: %d\n", seg->line,
+    if (ok) ok = std::fprintf(base::trace_stream, " ** trace ** line: %d,   col: %d\n", seg->line,
                               stmt_pos.col) >= 0;
-    if (!ok) driver::report(Msg::WriteError, Severity::Fatal, nullptr);
+    if (!ok) base::report(Msg::WriteError, Severity::Fatal, nullptr);
 }
 
 // Takes the else word of an if (".else" of a .if) when it follows.
@@ -122,7 +125,7 @@ void if_statement(bool dotted) {
         return;
     }
     cell_free(c);
-    driver::report(Msg::IllegalType, Severity::ContinueChecking, &cond_pos);
+    base::report(Msg::IllegalType, Severity::ContinueChecking, &cond_pos);
     stmt_execute();
     if (take_else(else_word)) stmt_execute();
 }
@@ -140,17 +143,17 @@ void switch_statement() {
     // A single element of a group carries its group's entry: only whole
     // groups can hold a state.
     if (!(kind & symbols::K_ARRAY) || !is_group(state)) {
-        driver::report(Msg::GroupExpected, Severity::AbandonStatement, &state_pos);
+        base::report(Msg::GroupExpected, Severity::AbandonStatement, &state_pos);
         return;
     }
     if (index == 1) {
-        driver::report(Msg::IllegalType, Severity::AbandonStatement, &state_pos);
+        base::report(Msg::IllegalType, Severity::AbandonStatement, &state_pos);
         return;
     }
     Cell* next = kind == symbols::K_ARRAY + symbols::K_FF ? state->part : nullptr;
     if (cur_char == '-' && source::next_ch == '>') {
         if (kind != symbols::K_ARRAY + symbols::K_INPUT && kind != symbols::K_ARRAY + symbols::K_BOOL) {
-            driver::report(Msg::IllegalType, Severity::AbandonStatement, &state_pos);
+            base::report(Msg::IllegalType, Severity::AbandonStatement, &state_pos);
             return;
         }
         source::next_char();
@@ -161,12 +164,12 @@ void switch_statement() {
         if (!next) return;
         int nkind = next->symbol ? next->symbol->kind : 0;
         if (nkind != symbols::K_ARRAY + symbols::K_BOOL || !is_group(next)) {
-            driver::report(Msg::IllegalType, Severity::AbandonStatement, &next_pos);
+            base::report(Msg::IllegalType, Severity::AbandonStatement, &next_pos);
             return;
         }
         bool varlen = (state->dflags & DF_VARLEN) || (next->dflags & DF_VARLEN);
         if (state->count != next->count && (pass2() || !varlen)) {
-            driver::report(Msg::GroupSizesDiffer, Severity::AbandonStatement, &next_pos);
+            base::report(Msg::GroupSizesDiffer, Severity::AbandonStatement, &next_pos);
             return;
         }
     }
@@ -216,7 +219,7 @@ void switch_statement() {
             labelled = true;
             continue;
         }
-        if (!labelled) driver::report(Msg::LabelExpected, Severity::ContinueChecking, token_pending() ? &source::tok_pos : &cur_pos);
+        if (!labelled) base::report(Msg::LabelExpected, Severity::ContinueChecking, token_pending() ? &source::tok_pos : &cur_pos);
         stmt_execute();
     }
     source::skip_char();
@@ -231,7 +234,7 @@ void next_state_statement(bool jump, int mode) {
     const source::SrcPos keyword_pos = stmt_pos;
     source::take_token();
     if (!ctx.next_state) {
-        driver::report(Msg::IllegalUseOfStatement, Severity::AbandonStatement, &keyword_pos);
+        base::report(Msg::IllegalUseOfStatement, Severity::AbandonStatement, &keyword_pos);
         return;
     }
     std::int32_t n = ctx.case_value;
@@ -242,7 +245,7 @@ void next_state_statement(bool jump, int mode) {
         if (!v) return;
         if (v->type != VT_INT) {
             cell_free(v);
-            driver::report(Msg::IntegerExpected, Severity::AbandonStatement, &expr_pos);
+            base::report(Msg::IntegerExpected, Severity::AbandonStatement, &expr_pos);
             return;
         }
         n = *v->ip;
@@ -311,7 +314,7 @@ void for_statement() {
     Cell* var = ref_parse(&index, 0);
     if (!var) return;
     if (var->type != VT_INT) {
-        driver::report(Msg::NotSimpleInteger, Severity::AbandonStatement, &var_pos);
+        base::report(Msg::NotSimpleInteger, Severity::AbandonStatement, &var_pos);
         return;
     }
     if (!expect('=')) return;
@@ -327,7 +330,7 @@ void for_statement() {
         source::SrcPos step_pos = source::tok_pos;
         if (eval_int(false, &step)) return;
         if (pass2() && step == 0) {
-            driver::report(Msg::ZeroIncrement, Severity::AbandonStatement, &step_pos);
+            base::report(Msg::ZeroIncrement, Severity::AbandonStatement, &step_pos);
             return;
         }
     }
@@ -364,7 +367,7 @@ void leave_statement(bool is_break, bool all_paths) {
     if (!expect(';')) return;
     if (!pass2()) {
         if (ctx.loop_level == -1) {
-            driver::report(Msg::OutOfContext, Severity::AbandonStatement, &stmt_pos);
+            base::report(Msg::OutOfContext, Severity::AbandonStatement, &stmt_pos);
             return;
         }
         source::skip_char();
@@ -381,7 +384,7 @@ void return_statement(bool all_paths) {
     source::take_token();
     FuncRecord* f = ctx.cur_function;
     if (!pass2() && !f) {
-        driver::report(Msg::OutOfContext, Severity::AbandonStatement, &return_pos);
+        base::report(Msg::OutOfContext, Severity::AbandonStatement, &return_pos);
         return;
     }
     Cell* v = expr_eval(nullptr);
@@ -395,7 +398,7 @@ void return_statement(bool all_paths) {
         bool ok = k == v->type || (k == symbols::K_BOOL && v->type == VT_INT);
         cell_free(v);
         if (!ok) {
-            driver::report(Msg::ReturnTypeMismatch, Severity::AbandonStatement, &return_pos);
+            base::report(Msg::ReturnTypeMismatch, Severity::AbandonStatement, &return_pos);
             return;
         }
         source::skip_char();
@@ -420,7 +423,7 @@ void return_statement(bool all_paths) {
 
 void values_statement() {
     source::take_token();
-    if (current_cond != logic::bf_one) driver::report_s("values", Msg::UnderBooleanCondition, Severity::Warning, &stmt_pos);
+    if (current_cond != logic::bf_one) base::report_s("values", Msg::UnderBooleanCondition, Severity::Warning, &stmt_pos);
     if (!expect('(')) return;
     op_pos = stmt_pos;
     source::skip_char();
@@ -434,7 +437,7 @@ void values_statement() {
             Cell* target = ref_parse(&index, 0);
             if (!target) return;
             if (target->type != VT_SIGNAL && target->type != VT_SIGNAL_GROUP) {
-                driver::report(Msg::IllegalType, Severity::AbandonStatement, &item_pos);
+                base::report(Msg::IllegalType, Severity::AbandonStatement, &item_pos);
                 return;
             }
             if (!expect('=')) return;
@@ -445,7 +448,7 @@ void values_statement() {
                                                   : is_group(v);
             cell_free(v);
             if (!fits) {
-                driver::report(Msg::TypesDoNotMatch, Severity::AbandonStatement, &item_pos);
+                base::report(Msg::TypesDoNotMatch, Severity::AbandonStatement, &item_pos);
                 return;
             }
             if (cur_char == ',') {
@@ -456,7 +459,7 @@ void values_statement() {
                 source::skip_char();
                 break;
             }
-            driver::report(Msg::CommaOrParenExpected, Severity::AbandonStatement, &cur_pos);
+            base::report(Msg::CommaOrParenExpected, Severity::AbandonStatement, &cur_pos);
             return;
         }
     }
@@ -475,7 +478,7 @@ void call_statement() {
 }  // namespace
 
 void stmt_execute() {
-    driver::NestingGuard nesting(stmt_nesting);
+    base::NestingGuard nesting(stmt_nesting);
     source::next_token();
     if (logic::bf_empty(current_cond)) {
         source::skip_one_statement();
@@ -493,15 +496,15 @@ void stmt_execute() {
         return;
     }
     if (pass2()) {
-        ++driver::stmt_executed;
-        driver::check_interrupt("executing");
-        if (driver::trace_on) trace_line();
+        ++base::stmt_executed;
+        base::check_interrupt("executing");
+        if (base::trace_on) trace_line();
     } else {
-        ++driver::stmt_parsed;
-        driver::check_interrupt("checking syntax");
+        ++base::stmt_parsed;
+        base::check_interrupt("checking syntax");
     }
     if (!token_pending()) {
-        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
+        base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
         return;
     }
     std::string_view w = source::token;
@@ -521,14 +524,14 @@ void stmt_execute() {
     if (w == "v1.break") return leave_statement(true, true);
     if (w == "v1.return") return return_statement(true);
     if (w == "values") return values_statement();
-    if (w == "setparam") return settings::setparam_statement();
+    if (w == "setparam") return setparam_statement();
     if (cur_char != '(') {
         if (w == "end") {
-            driver::report(Msg::PrematureEnd, Severity::AbandonStatement, &source::tok_pos);
+            base::report(Msg::PrematureEnd, Severity::AbandonStatement, &source::tok_pos);
             return;
         }
         if (!pass2() && source::is_statement_start(w)) {
-            driver::report(Msg::OutOfContext, Severity::AbandonStatement, &source::tok_pos);
+            base::report(Msg::OutOfContext, Severity::AbandonStatement, &source::tok_pos);
             return;
         }
         return assignment_statement();

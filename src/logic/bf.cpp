@@ -1,13 +1,15 @@
 // Boolean function handles: the pool, reference counts and complement
 // partners, the two constants, sorting, and the algebra on functions.
 #include <cstring>
-#include "driver/run.h"
 #include "logic/bf.h"
-#include "logic/mem.h"
+#include "base/mem.h"
 #include "logic/pool.h"
 #include "logic/sharp.h"
 
 namespace logic {
+
+using base::mem_alloc;
+using base::mem_free;
 
 BF* bf_one = nullptr;
 BF* bf_zero = nullptr;
@@ -95,7 +97,6 @@ static BF* bf_from_list(Block* list) {
     return h;
 }
 
-static bool pass1() { return driver::pass_no == 1; }
 
 // A list that is exactly one universal cube.
 static bool list_is_one(const Block* list) {
@@ -103,7 +104,7 @@ static bool list_is_one(const Block* list) {
 }
 
 BF* bf_not(BF* a) {
-    if (pass1()) return bf_addref(bf_zero);
+    if (check_only) return bf_addref(bf_zero);
     if (a->list->count == 0) return bf_addref(bf_one);
     if (a == bf_one) return bf_addref(bf_zero);
     BF* c = a->complement;
@@ -124,14 +125,14 @@ BF* bf_not(BF* a) {
 }
 
 BF* bf_and(BF* a, BF* b) {
-    if (pass1() || a->list->count == 0 || b->list->count == 0) return bf_addref(bf_zero);
+    if (check_only || a->list->count == 0 || b->list->count == 0) return bf_addref(bf_zero);
     if (a == bf_one) return bf_addref(b);
     if (b == bf_one) return bf_addref(a);
     return bf_from_list(list_and(a->list, b->list));
 }
 
 BF* bf_or(BF* a, BF* b) {
-    if (pass1()) return bf_addref(bf_zero);
+    if (check_only) return bf_addref(bf_zero);
     if (a->list->count == 0) return bf_addref(b);
     if (b->list->count == 0) return bf_addref(a);
     if (list_is_one(a->list) || list_is_one(b->list)) return bf_addref(bf_one);
@@ -142,7 +143,7 @@ BF* bf_or(BF* a, BF* b) {
 }
 
 BF* bf_and_not(BF* a, BF* b) {
-    if (pass1() || b == bf_one) return bf_addref(bf_zero);
+    if (check_only || b == bf_one) return bf_addref(bf_zero);
     if (b->list->count == 0) return bf_addref(a);
     Block* r = list_sharp(a->list, b->list);
     if (r == a->list) return bf_addref(a);
@@ -150,7 +151,7 @@ BF* bf_and_not(BF* a, BF* b) {
 }
 
 BF* bf_xor(BF* a, BF* b) {
-    if (pass1()) return bf_addref(bf_zero);
+    if (check_only) return bf_addref(bf_zero);
     if (a->list->count == 0) return bf_addref(b);
     if (b->list->count == 0) return bf_addref(a);
     BF* t1 = bf_and_not(a, b);

@@ -47,6 +47,10 @@ struct CubeRef {
 };
 
 extern int nwords;            // W: words per half of a cube
+// True while a program is only being checked: the algebra, the sharp, the
+// complement and list_compact then compute nothing and give the constant
+// zero (an empty list).
+extern bool check_only;
 extern int cubes_per_block;   // 128 / W
 extern BF* bf_one;
 extern BF* bf_zero;

@@ -1,5 +1,4 @@
 // Whether cubes and lists meet, and the compaction of working lists.
-#include "driver/run.h"
 #include "logic/bf.h"
 #include "logic/cube.h"
 #include "logic/sharp.h"
@@ -65,7 +64,7 @@ int lists_disjoint(const Block* l1, const Block* l2) {
 Block* list_compact(const Block* l) {
     if (!l) return nullptr;
     Block* head = block_new();
-    if (driver::pass_no == 1) return head;
+    if (check_only) return head;
     const int W = nwords;
     Block* tail = head;
     for (const Block* b = l; b; b = b->next) {

@@ -2,13 +2,17 @@
 #include <cstring>
 #include "logic/bf.h"
 #include "logic/cube.h"
-#include "logic/mem.h"
+#include "base/mem.h"
 #include "logic/pool.h"
 
 namespace logic {
 
+using base::mem_alloc;
+using base::mem_free;
+
 int nwords = 128;
 int cubes_per_block = 1;
+bool check_only = false;
 long live_blocks = 0;
 
 // Blocks handed back by list_free, chained through next.

@@ -1,6 +1,5 @@
 // The disjoint sharp (A AND NOT B as pairwise disjoint cubes) and the
 // complement built on it.
-#include "driver/run.h"
 #include "logic/bf.h"
 #include "logic/cube.h"
 #include "logic/sharp.h"
@@ -73,13 +72,13 @@ static Block* sharp_words(Block* a, const Block* b) {
 }
 
 Block* list_sharp_any(Block* a, const Block* b) {
-    if (driver::pass_no == 1) return block_new();
+    if (check_only) return block_new();
     sharp_touched = 0;
     return with_width([&](auto fw) { return sharp_words<decltype(fw)::value>(a, b); });
 }
 
 Block* list_sharp_w1(Block* a, const Block* b) {
-    if (driver::pass_no == 1) return block_new();
+    if (check_only) return block_new();
     sharp_touched = 0;
     Block* cur = a;
     for (const Block* bb = b; bb; bb = bb->next) {
@@ -129,7 +128,7 @@ Block* list_sharp(Block* a, const Block* b) {
 }
 
 Block* list_complement(const Block* list) {
-    if (driver::pass_no == 1) return block_new();
+    if (check_only) return block_new();
     Block* r = list_sharp(bf_one->list, list);
     // Nothing cut away: the caller still gets a list of its own.
     if (r == bf_one->list) return list_copy(r);

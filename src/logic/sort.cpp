@@ -4,9 +4,12 @@
 #include <functional>
 #include "logic/bf.h"
 #include "logic/cube.h"
-#include "logic/mem.h"
+#include "base/mem.h"
 
 namespace logic {
+
+using base::mem_alloc;
+using base::mem_free;
 
 template <int FW>
 static Block* sorted_words(Block* list) {

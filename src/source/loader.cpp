@@ -1,16 +1,16 @@
 // The source store: preprocessed text cut into segments of one line each,
 // with defined names replaced by their bodies.
 #include <cstring>
-#include "driver/diag.h"
-#include "driver/run.h"
-#include "logic/mem.h"
+#include "base/diag.h"
+#include "base/run.h"
+#include "base/mem.h"
 #include "source/preproc.h"
 #include "source/store.h"
 
 namespace source {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
 Segment* store_head = nullptr;
 
@@ -29,7 +29,7 @@ void add_segment(const char* text, int len, int line, int column, const char* fi
                  const MacroOrigin* origin) {
     if (len <= 0) return;
     auto* s = static_cast<Segment*>(
-        logic::mem_alloc(sizeof(Segment) + static_cast<std::size_t>(len) + 1));
+        base::mem_alloc(sizeof(Segment) + static_cast<std::size_t>(len) + 1));
     s->next = nullptr;
     s->line = line;
     s->column = column;
@@ -91,7 +91,7 @@ void store_run(const char* buf, int n, int line, int col, const char* file) {
         if (body) {
             add_segment(buf + done, i - done, line, col + done, file, nullptr);
             if (body->len > 0) {
-                auto* o = static_cast<MacroOrigin*>(logic::mem_alloc(sizeof(MacroOrigin)));
+                auto* o = static_cast<MacroOrigin*>(base::mem_alloc(sizeof(MacroOrigin)));
                 o->line = line;
                 o->column = col + i;
                 o->file = file;
@@ -113,8 +113,8 @@ void free_store() {
     while (store_head) {
         Segment* s = store_head;
         store_head = s->next;
-        if (s->origin) logic::mem_free(const_cast<MacroOrigin*>(s->origin), sizeof(MacroOrigin));
-        logic::mem_free(s, sizeof(Segment) + static_cast<std::size_t>(s->len) + 1);
+        if (s->origin) base::mem_free(const_cast<MacroOrigin*>(s->origin), sizeof(MacroOrigin));
+        base::mem_free(s, sizeof(Segment) + static_cast<std::size_t>(s->len) + 1);
     }
     store_tail = nullptr;
 }
@@ -170,8 +170,8 @@ void load_source() {
             }
         }
         if (n >= RUN_MAX - 1) {
-            driver::pp_report("line too long", driver::Severity::ContinueChecking, run_line);
-            driver::exit_run(2);
+            pp_report("line too long", base::Severity::ContinueChecking, run_line);
+            base::exit_run(2);
         }
         char last = buf[n - 1];
         if (last != ' ' && last != '\t' && !ends_in_string) buf[n++] = ' ';

@@ -5,16 +5,16 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include "driver/diag.h"
-#include "driver/run.h"
-#include "logic/mem.h"
+#include "base/diag.h"
+#include "base/run.h"
+#include "base/mem.h"
 #include "source/store.h"
 #include "source/tokenizer.h"
 
 namespace source {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
 namespace {
 
@@ -72,7 +72,7 @@ KeptName* kept_names = nullptr;
 
 const char* keep_name(const char* name) {
     std::size_t n = std::strlen(name);
-    auto* k = static_cast<KeptName*>(logic::mem_alloc(sizeof(KeptName) + n));
+    auto* k = static_cast<KeptName*>(base::mem_alloc(sizeof(KeptName) + n));
     std::memcpy(k->text, name, n + 1);
     k->next = kept_names;
     kept_names = k;
@@ -125,7 +125,7 @@ RawChar get_raw() {
     if (r.ch != FILE_END) return r;
     if (level > 0) {
         if (comment_depth > 0 || in_string) {
-            driver::pp_report(EOF_IN_COMMENT, driver::Severity::Fatal, comment_depth > 0 ? comment_line : string_line);
+            pp_report(EOF_IN_COMMENT, base::Severity::Fatal, comment_depth > 0 ? comment_line : string_line);
         }
         if (levels[level].fp) std::fclose(levels[level].fp);
         levels[level].fp = nullptr;
@@ -138,9 +138,9 @@ RawChar get_raw() {
     ++end_counter;
     if (end_counter > 10) {
         if (comment_depth > 0 || in_string) {
-            driver::pp_report(EOF_IN_COMMENT, driver::Severity::Fatal, comment_depth > 0 ? comment_line : string_line);
+            pp_report(EOF_IN_COMMENT, base::Severity::Fatal, comment_depth > 0 ? comment_line : string_line);
         } else if (nesting > 0) {
-            driver::pp_report("missing #endif to balance previous #if", driver::Severity::Fatal, line);
+            pp_report("missing #endif to balance previous #if", base::Severity::Fatal, line);
         }
     }
     return {END_OF_INPUT, line, next_col};
@@ -172,7 +172,7 @@ Macro* find_macro(const char* name, std::size_t len) {
 
 void free_body(Macro* m) {
     if (!m->body) return;
-    logic::mem_free(m->body, sizeof(MacroBody) + m->body->len);
+    base::mem_free(m->body, sizeof(MacroBody) + m->body->len);
     m->body = nullptr;
 }
 
@@ -204,7 +204,7 @@ void directive_conditional(const DirectiveLine& d, int i, bool want_defined) {
     }
     char name[WORD_MAX + 1];
     if (take_word(d, i, name) == 0) {
-        driver::pp_report("missing parameters", driver::Severity::ContinueChecking, d.line);
+        pp_report("missing parameters", base::Severity::ContinueChecking, d.line);
         return;
     }
     Macro* m = find_macro(name, std::strlen(name));
@@ -214,7 +214,7 @@ void directive_conditional(const DirectiveLine& d, int i, bool want_defined) {
 
 void directive_else(const DirectiveLine& d) {
     if (nesting == 0) {
-        driver::pp_report("#else not associated with #if", driver::Severity::ContinueChecking, d.line);
+        pp_report("#else not associated with #if", base::Severity::ContinueChecking, d.line);
     } else if (skip_depth == 0) {
         skip_depth = 1;
     } else if (skip_depth == 1) {
@@ -224,7 +224,7 @@ void directive_else(const DirectiveLine& d) {
 
 void directive_endif(const DirectiveLine& d) {
     if (nesting == 0) {
-        driver::pp_report("#endif not associated with #if", driver::Severity::ContinueChecking, d.line);
+        pp_report("#endif not associated with #if", base::Severity::ContinueChecking, d.line);
         return;
     }
     --nesting;
@@ -234,7 +234,7 @@ void directive_endif(const DirectiveLine& d) {
 void directive_include(const DirectiveLine& d, int i) {
     while (i < d.len && (d.text[i] == ' ' || d.text[i] == '\t')) ++i;
     if (i >= d.len || d.text[i] != '"') {
-        driver::pp_report("missing \"", driver::Severity::ContinueChecking, d.line);
+        pp_report("missing \"", base::Severity::ContinueChecking, d.line);
         return;
     }
     ++i;
@@ -243,30 +243,30 @@ void directive_include(const DirectiveLine& d, int i) {
     while (i < d.len && d.text[i] != '"' && n < WORD_MAX) name[n++] = d.text[i++];
     name[n] = '\0';
     if (i >= d.len || d.text[i] != '"') {
-        driver::pp_report("missing \"", driver::Severity::ContinueChecking, d.line);
+        pp_report("missing \"", base::Severity::ContinueChecking, d.line);
         return;
     }
     if (n == 0) {
-        driver::pp_report("missing file name", driver::Severity::ContinueChecking, d.line);
+        pp_report("missing file name", base::Severity::ContinueChecking, d.line);
         return;
     }
-    if (level >= MAX_LEVEL) driver::pp_report("include nesting depth exceeded limit", driver::Severity::Fatal, d.line);
+    if (level >= MAX_LEVEL) pp_report("include nesting depth exceeded limit", base::Severity::Fatal, d.line);
     levels[level].include_line = d.line;
-    if (!open_include(name)) driver::pp_report("include file open error", driver::Severity::Fatal, 0);
+    if (!open_include(name)) pp_report("include file open error", base::Severity::Fatal, 0);
 }
 
 void directive_define(const DirectiveLine& d, int i) {
     char name[WORD_MAX + 1];
     if (take_word(d, i, name) == 0) {
-        driver::pp_report("missing parameters", driver::Severity::ContinueChecking, d.line);
+        pp_report("missing parameters", base::Severity::ContinueChecking, d.line);
         return;
     }
     if (!is_identifier(name)) {
-        driver::pp_report("illegal symbol", driver::Severity::ContinueChecking, d.line);
+        pp_report("illegal symbol", base::Severity::ContinueChecking, d.line);
         return;
     }
     if (is_reserved(name)) {
-        driver::pp_report("illegal use of a reserved keyword", driver::Severity::ContinueChecking, d.line);
+        pp_report("illegal use of a reserved keyword", base::Severity::ContinueChecking, d.line);
         return;
     }
     // The body: the rest of the line after the blanks and tabs behind the
@@ -278,11 +278,11 @@ void directive_define(const DirectiveLine& d, int i) {
     std::size_t name_len = std::strlen(name);
     Macro* m = find_macro(name, name_len);
     if (m && m->body) {
-        driver::pp_report("redefinition of symbol", driver::Severity::Warning, d.line);
+        pp_report("redefinition of symbol", base::Severity::Warning, d.line);
         free_body(m);
     }
     if (!m) {
-        m = static_cast<Macro*>(logic::mem_alloc(sizeof(Macro)));
+        m = static_cast<Macro*>(base::mem_alloc(sizeof(Macro)));
         m->next = nullptr;
         m->body = nullptr;
         std::memcpy(m->name, name, name_len + 1);
@@ -294,7 +294,7 @@ void directive_define(const DirectiveLine& d, int i) {
         macros_tail = m;
     }
     auto len = static_cast<std::size_t>(d.len - i);
-    auto* b = static_cast<MacroBody*>(logic::mem_alloc(sizeof(MacroBody) + len));
+    auto* b = static_cast<MacroBody*>(base::mem_alloc(sizeof(MacroBody) + len));
     b->line = d.line;
     b->column = col;
     b->file = levels[level].name;
@@ -307,12 +307,12 @@ void directive_define(const DirectiveLine& d, int i) {
 void directive_undef(const DirectiveLine& d, int i) {
     char name[WORD_MAX + 1];
     if (take_word(d, i, name) == 0) {
-        driver::pp_report("missing parameters", driver::Severity::ContinueChecking, d.line);
+        pp_report("missing parameters", base::Severity::ContinueChecking, d.line);
         return;
     }
     Macro* m = find_macro(name, std::strlen(name));
     if (!m || !m->body) {
-        driver::pp_report("undefined symbol", driver::Severity::ContinueChecking, d.line);
+        pp_report("undefined symbol", base::Severity::ContinueChecking, d.line);
         return;
     }
     free_body(m);
@@ -335,13 +335,13 @@ PChar directive(int at) {
         if (c.ch == '\n') break;
         if (d.len == DIRECTIVE_MAX) {
             // pp_report discards the rest of the line (or ends the run).
-            driver::pp_report("line too long", driver::Severity::AbandonStatement, at);
+            pp_report("line too long", base::Severity::AbandonStatement, at);
             return result;
         }
         d.text[d.len++] = static_cast<char>(c.ch);
     }
     d.text[d.len] = '\0';
-    if (file_ended && d.len == 0) driver::pp_report("unrecognizable statement", driver::Severity::Fatal, at);
+    if (file_ended && d.len == 0) pp_report("unrecognizable statement", base::Severity::Fatal, at);
 
     char word[WORD_MAX + 1];
     int i = 0;
@@ -369,7 +369,7 @@ PChar directive(int at) {
     } else if (std::strcmp(word, "undef") == 0) {
         directive_undef(d, i);
     } else {
-        driver::pp_report("unrecognizable statement", driver::Severity::ContinueChecking, at);
+        pp_report("unrecognizable statement", base::Severity::ContinueChecking, at);
     }
     return result;
 }
@@ -379,7 +379,7 @@ void free_macros() {
         Macro* m = macros;
         macros = m->next;
         free_body(m);
-        logic::mem_free(m, sizeof(Macro));
+        base::mem_free(m, sizeof(Macro));
     }
     macros_tail = nullptr;
 }
@@ -399,7 +399,7 @@ bool is_identifier(std::string_view text) {
 
 const char* reading_file_name() {
     if (level >= 0 && levels[level].name) return levels[level].name;
-    return driver::source_name;
+    return base::source_name;
 }
 
 bool open_include(const char* name) {
@@ -411,10 +411,10 @@ bool open_include(const char* name) {
     char path[2 * WORD_MAX + 8];
     std::snprintf(path, sizeof path, "%s", name);
     FILE* fp = std::fopen(path, "r");
-    if (!fp && driver::include_path[0]) {
-        std::size_t n = std::strlen(driver::include_path);
-        const char* sep = driver::include_path[n - 1] == '/' ? "" : "/";
-        std::snprintf(path, sizeof path, "%s%s%s", driver::include_path, sep, name);
+    if (!fp && base::include_path[0]) {
+        std::size_t n = std::strlen(base::include_path);
+        const char* sep = base::include_path[n - 1] == '/' ? "" : "/";
+        std::snprintf(path, sizeof path, "%s%s%s", base::include_path, sep, name);
         fp = std::fopen(path, "r");
     }
     if (!fp) {
@@ -423,7 +423,7 @@ bool open_include(const char* name) {
     }
     if (!fp) return false;
     levels[level].fp = fp;
-    if (driver::verbose) std::printf("including file  %s\n", path);
+    if (base::verbose) std::printf("including file  %s\n", path);
     line = 1;
     next_col = 1;
     return true;
@@ -441,7 +441,7 @@ void pp_start() {
     free_macros();
     for (Level& l : levels) l = Level{};
     level = 0;
-    levels[0] = {driver::source_file, driver::source_name, 0};
+    levels[0] = {base::source_file, base::source_name, 0};
     line = 1;
     next_col = 1;
     end_counter = 0;
@@ -513,5 +513,20 @@ void pp_finish() {
     levels[0] = Level{};  // the source file stays the driver's
     level = -1;
 }
+
+// A preprocessor message: its text with the line of the file being read.
+void pp_report(const char* text, Severity severity, int line) {
+    int recorded = severity == Severity::Warning ? 1 : 2;
+    if (recorded > base::max_severity) base::max_severity = recorded;
+    base::note_file(reading_file_name(), "file   %s :\n");
+    if (severity != Severity::Warning) {
+        std::fprintf(base::error_stream, "** error **  line: %d   %s\n", line, text);
+    } else {
+        std::fprintf(base::error_stream, "**warning**  line: %d   %s\n", line, text);
+    }
+    if (severity == Severity::Fatal) base::exit_run(2);
+    if (severity == Severity::AbandonStatement && !pp_discard_line()) base::exit_run(2);
+}
+
 
 }  // namespace source

@@ -2,6 +2,7 @@
 // include stack, comments, strings, directives and the macro table.
 #pragma once
 #include <cstddef>
+#include "base/diag.h"
 
 namespace source {
 
@@ -41,5 +42,10 @@ bool pp_has_macros();
 const MacroBody* pp_find_macro(const char* name, std::size_t len);
 // Releases the macro table once loading is over.
 void pp_finish();
+
+// Preprocessor messages: plain texts with a line number of the file being
+// read.  Severity::AbandonStatement passes over the rest of the physical
+// line; Severity::ContinueChecking goes on where it stands.
+void pp_report(const char* text, base::Severity severity, int line);
 
 }  // namespace source

@@ -1,15 +1,15 @@
 // The statement skippers: after an error, and over branches and bodies that
 // are not run.
 #include <cstring>
-#include "driver/diag.h"
-#include "driver/nesting.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/guards.h"
+#include "base/run.h"
 #include "source/tokenizer.h"
 
 namespace source {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
 namespace {
 
@@ -61,7 +61,7 @@ namespace {
 }  // namespace
 
 void skip_statement() {
-    driver::NestingGuard nesting(skip_nesting);
+    base::NestingGuard nesting(skip_nesting);
     token_raw[0] = '\0';
     if (cur_char != '{') {
         for (;;) {
@@ -93,7 +93,7 @@ void skip_statement() {
 }
 
 void skip_one_statement() {
-    driver::NestingGuard nesting(skip_nesting);
+    base::NestingGuard nesting(skip_nesting);
     next_token();
     if (token_raw[0] == '\0') {
         skip_statement();
@@ -107,9 +107,9 @@ void skip_one_statement() {
         skip_if_else();
     } else if (std::strcmp(token, ".if") == 0) {
         skip_dot_if_else();
-    } else if (std::strcmp(token, "end") == 0 && driver::pass_no == 1) {
-        driver::report(Msg::PrematureEnd, Severity::ContinueChecking, &tok_pos);
-        driver::exit_run(2);
+    } else if (std::strcmp(token, "end") == 0 && base::pass_no == 1) {
+        base::report(Msg::PrematureEnd, Severity::ContinueChecking, &tok_pos);
+        base::exit_run(2);
     } else {
         skip_statement();
     }

@@ -1,13 +1,13 @@
 // Readers for quoted strings into buffers, bare words and names.
 #include <cstring>
-#include "driver/diag.h"
+#include "base/diag.h"
 #include "source/string_char.h"
 #include "source/tokenizer.h"
 
 namespace source {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
 namespace {
 
@@ -21,7 +21,7 @@ bool is_word_char(char c) {
 int read_quoted(char* buffer, int size) {
     SrcPos open = cur_pos;
     if (cur_char != '"') {
-        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
+        base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
         return 1;
     }
     next_char();
@@ -44,7 +44,7 @@ int read_quoted(char* buffer, int size) {
                 string_char();
         }
         next_char();
-        driver::report(Msg::StringTooLong, Severity::AbandonStatement, &open);
+        base::report(Msg::StringTooLong, Severity::AbandonStatement, &open);
         return 1;
     }
     skip_char();
@@ -60,11 +60,11 @@ int read_word(char* buffer, int size) {
     }
     buffer[n] = '\0';
     if (is_word_char(cur_char)) {
-        driver::report(Msg::StringTooLong, Severity::AbandonStatement, &start);
+        base::report(Msg::StringTooLong, Severity::AbandonStatement, &start);
         return 1;
     }
     if (n == 0) {
-        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
+        base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
         return 1;
     }
     skip_blanks();

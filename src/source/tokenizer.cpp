@@ -1,13 +1,13 @@
 // The character stream over the source store and the word-token reader.
 #include "source/tokenizer.h"
 #include <cstring>
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 
 namespace source {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
 char cur_char = ' ';
 char next_ch = ' ';
@@ -51,8 +51,8 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 void next_char() {
     if (end_counter != 0) {
         if (end_counter++ > 10) {
-            driver::report(Msg::MissingEnd, Severity::ContinueChecking, &cur_pos);
-            driver::exit_run(2);
+            base::report(Msg::MissingEnd, Severity::ContinueChecking, &cur_pos);
+            base::exit_run(2);
         }
         return;
     }
@@ -121,7 +121,7 @@ void next_token() {
     }
     token_raw[n] = '\0';
     if (counted >= TOKEN_MAX) {
-        driver::report(Msg::StringTooLong, Severity::ContinueChecking, &cur_pos);
+        base::report(Msg::StringTooLong, Severity::ContinueChecking, &cur_pos);
         while (is_word_char(cur_char)) next_char();
     }
     skip_blanks();
@@ -135,6 +135,8 @@ bool token_is(const char* keyword) {
 }
 
 void rewind_source() {
+    // Errors that abandon a statement pass over the rest of it in the store.
+    base::skip_statement_hook = skip_statement;
     rd_seg = store_head;
     rd_off = -1;  // the first advance lands on the first character
     cur_char = ' ';

@@ -3,8 +3,6 @@
 #pragma once
 #include "source/store.h"
 
-namespace interp { struct Cell; }
-
 namespace source {
 
 constexpr int TOKEN_MAX = 40;         // counted characters of a word token
@@ -34,7 +32,6 @@ void rewind_source();
 void seek_source(Mark mark);
 
 // String readers; all start with cur_char on the opening double quote.
-interp::Cell* read_string_value();
 int read_quoted(char* buffer, int size);
 int read_word(char* buffer, int size);
 int read_name(char* buffer, int size);

@@ -2,8 +2,6 @@
 #pragma once
 #include <cstdint>
 
-namespace interp { struct Cell; }
-
 namespace symbols {
 
 // Attribute types.
@@ -38,9 +36,11 @@ extern AttrDef* node_attribs;
 extern AttrDef* ff_attribs;
 
 AttrValue* find_attrib(AttrValue* list, const char* name);
-// Reads the parenthesised attribute lists of a declaration; the value list of
-// the first declared variable (the next ones follow through next_elem of the
-// head), or null after a message.
-AttrValue* parse_attrib_values(AttrDef* defs);
+AttrDef* find_def(AttrDef* list, const char* name);
+
+// A cleared attribute value record from the pool.
+AttrValue* attr_record_new();
+// Forgets the pool (start of a run).
+void attr_pool_reset();
 
 }  // namespace symbols

@@ -6,18 +6,17 @@
 #include <cstring>
 #include <string_view>
 
-#include "driver/diag.h"
-#include "driver/run.h"
-#include "interp/func.h"
-#include "logic/mem.h"
+#include "base/diag.h"
+#include "base/run.h"
+#include "base/mem.h"
 #include "source/tokenizer.h"
 
 namespace symbols {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
-using interp::Cell;
+using cells::Cell;
 
 SymList globals;
 int num_vars = 0;
@@ -31,8 +30,8 @@ Cell* univ_inpgroup = nullptr;
 Cell* univ_ffgroup = nullptr;
 Cell* univ_ndgroup = nullptr;
 Cell* univ_outgroup = nullptr;
-interp::ListNode* clock_list = nullptr;
-interp::ListNode* ff_list = nullptr;
+cells::ListNode* clock_list = nullptr;
+cells::ListNode* ff_list = nullptr;
 
 namespace {
 
@@ -44,14 +43,14 @@ logic::Word bit_mask = 1;
 int bits_used = 0;
 
 char* copy_text(std::string_view s) {
-    auto* p = static_cast<char*>(logic::mem_alloc(s.size() + 1));
+    auto* p = static_cast<char*>(base::mem_alloc(s.size() + 1));
     std::memcpy(p, s.data(), s.size());
     p[s.size()] = '\0';
     return p;
 }
 
 Symbol* append_entry(SymList& list, const char* name, int kind) {
-    auto* e = static_cast<Symbol*>(logic::mem_alloc(sizeof(Symbol)));
+    auto* e = static_cast<Symbol*>(base::mem_alloc(sizeof(Symbol)));
     e->next = nullptr;
     e->value = nullptr;
     e->kind = kind;
@@ -66,18 +65,22 @@ Symbol* append_entry(SymList& list, const char* name, int kind) {
 
 Symbol* append_with_cell(SymList& list, const char* name, int kind, int cell_type) {
     Symbol* e = append_entry(list, name, kind % 256);
-    e->value = interp::cell_new(cell_type);
-    e->value->dflags |= interp::DF_NAMED;
+    e->value = cells::cell_new(cell_type);
+    e->value->dflags |= cells::DF_NAMED;
     e->value->symbol = e;
+    if (cell_type == cells::VT_FUNCTION) {
+        e->value->func = static_cast<FuncRecord*>(base::mem_alloc(sizeof(FuncRecord)));
+        std::memset(static_cast<void*>(e->value->func), 0, sizeof(FuncRecord));
+    }
     return e;
 }
 
 int cell_type_for(int kind) {
-    if (kind == 129 || kind == interp::VT_VARGROUP) return kind;
-    if (kind == K_OUTPUT) return interp::VT_LOGIC;
-    if (kind == K_ARRAY + K_OUTPUT) return interp::VT_GROUP;
-    if (kind & K_ARRAY) return interp::VT_SIGNAL_GROUP;
-    if (kind == K_NODE || kind == K_FF) return interp::VT_SIGNAL;
+    if (kind == 129 || kind == cells::VT_VARGROUP) return kind;
+    if (kind == K_OUTPUT) return cells::VT_LOGIC;
+    if (kind == K_ARRAY + K_OUTPUT) return cells::VT_GROUP;
+    if (kind & K_ARRAY) return cells::VT_SIGNAL_GROUP;
+    if (kind == K_NODE || kind == K_FF) return cells::VT_SIGNAL;
     return kind;
 }
 
@@ -86,8 +89,8 @@ bool is_design_kind(int kind) {
     return k == K_INPUT || k == K_OUTPUT || k == K_NODE || k == K_FF;
 }
 
-Symbol* refuse(driver::Msg msg) {
-    driver::report(msg, Severity::AbandonStatement, &decl_pos);
+Symbol* refuse(base::Msg msg) {
+    base::report(msg, Severity::AbandonStatement, &decl_pos);
     return nullptr;
 }
 
@@ -105,7 +108,7 @@ logic::BF* literal(int word, logic::Word mask, bool positive) {
 }
 
 void reset_group(Cell* c) {
-    if (c) interp::cell_reset(c);
+    if (c) cells::cell_reset(c);
 }
 
 }  // namespace
@@ -116,7 +119,7 @@ Symbol* declare_symbol(const char* name, int kind, bool check_reserved) {
     int type = cell_type_for(kind);
     bool open_size = (kind & K_OPEN) != 0;
     if (!scope_params) {
-        if (open_size && kind != interp::VT_VARGROUP) return refuse(Msg::IllegalStructure);
+        if (open_size && kind != cells::VT_VARGROUP) return refuse(Msg::IllegalStructure);
         if (find_symbol(globals, name)) return refuse(Msg::DuplicateSymbol);
         return append_with_cell(globals, name, kind, type);
     }
@@ -132,7 +135,7 @@ Symbol* declare_symbol(const char* name, int kind, bool check_reserved) {
     if (find_symbol(*scope_params, name)) return refuse(Msg::SymbolUsedAsParameter);
     if (find_symbol(*scope_locals, name)) return refuse(Msg::DuplicateSymbol);
     if (is_design_kind(kind)) return refuse(Msg::LocalTypeNotAccepted);
-    if (open_size && kind != interp::VT_VARGROUP) return refuse(Msg::IllegalStructure);
+    if (open_size && kind != cells::VT_VARGROUP) return refuse(Msg::IllegalStructure);
     return append_with_cell(*scope_locals, name, kind, type);
 }
 
@@ -159,9 +162,9 @@ Cell* lookup_symbol(const char* name) {
 }
 
 void group_append(Cell* group, Cell* element) {
-    interp::ListNode* last = group->elems;
+    cells::ListNode* last = group->elems;
     while (last->next) last = last->next;
-    if (group->count > 0 || last->cell) last = interp::node_append(last);
+    if (group->count > 0 || last->cell) last = cells::node_append(last);
     last->cell = element;
     ++group->count;
 }
@@ -185,7 +188,7 @@ void number_variable(Symbol* entry) {
     c->on = pos;
     c->off = neg;
     group_append(univ_igroup, c);
-    if (number >= MAX_VARS) driver::report(Msg::TooManyVariables, Severity::Fatal, nullptr);
+    if (number >= MAX_VARS) base::report(Msg::TooManyVariables, Severity::Fatal, nullptr);
     var_table[number] = entry;
 }
 
@@ -207,9 +210,9 @@ void init_symbols() {
     const Univ univ[] = {
         {"univ.igroup", K_ARRAY + K_INPUT, 0, &univ_igroup},
         {"univ.inpgroup", K_ARRAY + K_INPUT, 0, &univ_inpgroup},
-        {"univ.ffgroup", K_ARRAY + K_FF, interp::DF_NAMED | interp::DF_FLIPFLOP, &univ_ffgroup},
-        {"univ.ndgroup", K_ARRAY + K_NODE, interp::DF_NAMED | interp::DF_NODE, &univ_ndgroup},
-        {"univ.outgroup", K_ARRAY + K_OUTPUT, interp::DF_NAMED | interp::DF_OUTPUT, &univ_outgroup},
+        {"univ.ffgroup", K_ARRAY + K_FF, cells::DF_NAMED | cells::DF_FLIPFLOP, &univ_ffgroup},
+        {"univ.ndgroup", K_ARRAY + K_NODE, cells::DF_NAMED | cells::DF_NODE, &univ_ndgroup},
+        {"univ.outgroup", K_ARRAY + K_OUTPUT, cells::DF_NAMED | cells::DF_OUTPUT, &univ_outgroup},
     };
     for (const Univ& u : univ) {
         Symbol* e = declare_symbol(u.name, u.kind, false);
@@ -218,7 +221,7 @@ void init_symbols() {
         g->dflags |= u.marks;
         *u.cell = g;
         if (u.kind == K_ARRAY + K_FF || u.kind == K_ARRAY + K_NODE) {
-            g->part = interp::cell_new(interp::VT_GROUP);
+            g->part = cells::cell_new(cells::VT_GROUP);
             g->part->dflags |= u.marks;
             g->part->symbol = e;
         }
@@ -226,17 +229,17 @@ void init_symbols() {
 }
 
 void build_variable_lists() {
-    interp::ListNode* clock_last = nullptr;
-    interp::ListNode* ff_last = nullptr;
+    cells::ListNode* clock_last = nullptr;
+    cells::ListNode* ff_last = nullptr;
     clock_list = ff_list = nullptr;
     for (Symbol* e = globals.head; e; e = e->next) {
-        if (e->value && (e->value->dflags & interp::DF_CLOCK)) {
-            clock_last = interp::node_append(clock_last);
+        if (e->value && (e->value->dflags & cells::DF_CLOCK)) {
+            clock_last = cells::node_append(clock_last);
             clock_last->cell = e->value;
             if (!clock_list) clock_list = clock_last;
         }
         if (e->kind == K_FF) {
-            ff_last = interp::node_append(ff_last);
+            ff_last = cells::node_append(ff_last);
             ff_last->cell = e->value;
             if (!ff_list) ff_list = ff_last;
         }
@@ -246,12 +249,12 @@ void build_variable_lists() {
 void release_variables() {
     for (int i = 0; i < num_vars; ++i) {
         Cell* c = var_table[i]->value;
-        interp::nodes_free(c->net_list);
+        cells::nodes_free(c->net_list);
         c->net_list = nullptr;
         reset_group(c->part);
     }
-    for (interp::ListNode* n = clock_list; n; n = n->next) {
-        interp::nodes_free(n->cell->net_list);
+    for (cells::ListNode* n = clock_list; n; n = n->next) {
+        cells::nodes_free(n->cell->net_list);
         n->cell->net_list = nullptr;
     }
     for (Symbol* e = globals.head; e; e = e->next) {
@@ -263,6 +266,13 @@ void release_variables() {
                 if (l->kind == K_BOOL || l->kind == K_ARRAY + K_BOOL) reset_group(l->value);
         }
     }
+}
+
+int declared_kind(const Cell* c) {
+    if (!c->symbol) return c->type;
+    int k = c->symbol->kind;
+    if (k == K_ARRAY + K_BOOL || k == K_INT_ARRAY) return c->type;
+    return k;
 }
 
 }  // namespace symbols

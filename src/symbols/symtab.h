@@ -1,6 +1,6 @@
 // Symbol entries, scopes, variable numbering and the universal groups.
 #pragma once
-#include "interp/cell.h"
+#include "cells/cell.h"
 #include "source/store.h"
 
 namespace symbols {
@@ -20,7 +20,7 @@ constexpr int K_OPEN      = 256;   // "[]" while a parameter's type is declared
 
 struct Symbol {
     Symbol* next;
-    interp::Cell* value;
+    cells::Cell* value;
     int kind;
     char* name;
 };
@@ -28,6 +28,18 @@ struct Symbol {
 struct SymList {
     Symbol* head = nullptr;
     Symbol* tail = nullptr;
+};
+
+// The record of a declared function: its scopes, where its body starts in
+// the store, whether it is running, and its result.
+struct FuncRecord {
+    SymList params;
+    SymList locals;
+    const source::Segment* body_seg;   // null while the function has no body
+    int body_off;
+    int executing;
+    int result_kind;
+    cells::Cell* result;
 };
 
 constexpr int VAR_TABLE_SIZE = 4096;
@@ -43,28 +55,37 @@ extern SymList* scope_locals;
 extern bool param_phase;
 
 // The universal groups (their cells).
-extern interp::Cell* univ_igroup;
-extern interp::Cell* univ_inpgroup;
-extern interp::Cell* univ_ffgroup;
-extern interp::Cell* univ_ndgroup;
-extern interp::Cell* univ_outgroup;
+extern cells::Cell* univ_igroup;
+extern cells::Cell* univ_inpgroup;
+extern cells::Cell* univ_ffgroup;
+extern cells::Cell* univ_ndgroup;
+extern cells::Cell* univ_outgroup;
 
 // Lists built after the declarations.
-extern interp::ListNode* clock_list;   // global cells with DF_CLOCK
-extern interp::ListNode* ff_list;      // scalar flip-flop cells
+extern cells::ListNode* clock_list;   // global cells with DF_CLOCK
+extern cells::ListNode* ff_list;      // scalar flip-flop cells
 
 Symbol* declare_symbol(const char* name, int kind, bool check_reserved);
 Symbol* find_symbol(const SymList& list, const char* name);
 // Appends an entry without a cell (function parameters).
 Symbol* append_symbol(SymList& list, const char* name, int kind);
-interp::Cell* lookup_symbol(const char* name);
+cells::Cell* lookup_symbol(const char* name);
 void number_variable(Symbol* entry);
-void group_append(interp::Cell* group, interp::Cell* element);
+void group_append(cells::Cell* group, cells::Cell* element);
 void init_numbering();
 void init_symbols();
 void build_variable_lists();
 
 // Releases what the variables still hold at the end of the run.
 void release_variables();
+
+// The kind of the variable behind a cell: its entry's kind, except that
+// groups of bool and integer arrays (and temporaries) give the cell type.
+int declared_kind(const cells::Cell* cell);
+
+// The prototype cells that stand in for values of each kind while a program
+// is checked; each owns a private entry with an empty name and its kind code.
+void make_prototypes();
+cells::Cell* proto_for_kind(int kind);
 
 }  // namespace symbols

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/run.h"
 #include "driver/run.h"
-#include "builtins/settings.h"
-#include "logic/mem.h"
+#include "base/settings.h"
+#include "base/mem.h"
 
 namespace {
 
@@ -25,21 +26,21 @@ protected:
         std::filesystem::current_path(dir_);
         std::ofstream("design.src") << "end;\n";
         driver::start_up();
-        driver::source_file = nullptr;
-        driver::verbose = false;
-        driver::trace_on = false;
+        base::source_file = nullptr;
+        base::verbose = false;
+        base::trace_on = false;
     }
     void TearDown() override {
-        if (driver::source_file) std::fclose(driver::source_file);
-        driver::source_file = nullptr;
-        for (int i = 1; i <= driver::out_count; ++i) std::fclose(driver::out_files[i]);
-        for (int i = 1; i <= driver::data_count; ++i) {
-            std::fclose(driver::data_files[i].fp);
-            char* name = driver::data_files[i].name;
-            logic::mem_free(name, std::strlen(name) + 1);
+        if (base::source_file) std::fclose(base::source_file);
+        base::source_file = nullptr;
+        for (int i = 1; i <= base::out_count; ++i) std::fclose(base::out_files[i]);
+        for (int i = 1; i <= base::data_count; ++i) {
+            std::fclose(base::data_files[i].fp);
+            char* name = base::data_files[i].name;
+            base::mem_free(name, std::strlen(name) + 1);
         }
-        if (driver::trace_stream && driver::trace_stream != stdout) std::fclose(driver::trace_stream);
-        driver::trace_stream = nullptr;
+        if (base::trace_stream && base::trace_stream != stdout) std::fclose(base::trace_stream);
+        base::trace_stream = nullptr;
         driver::start_up();
         std::filesystem::current_path(old_cwd_);
         std::filesystem::remove_all(dir_);
@@ -63,8 +64,8 @@ TEST_F(CommandLineTest, MinimizationLevel) {
                         {"-M", 1},    {"-Mx", 1},   {"-M3x", 3}, {"-M99999999999999999999", 62}};
     for (const Row& r : rows) {
         driver::start_up();
-        if (driver::source_file) std::fclose(driver::source_file);
-        driver::source_file = nullptr;
+        if (base::source_file) std::fclose(base::source_file);
+        base::source_file = nullptr;
         run({"design.src", r.option});
         EXPECT_EQ(settings::default_minlevel, r.level) << r.option;
     }
@@ -72,10 +73,10 @@ TEST_F(CommandLineTest, MinimizationLevel) {
 
 TEST_F(CommandLineTest, VerboseLetsTheArgumentGoOn) {
     run({"-vm5", "design.src", "-VT"});
-    EXPECT_TRUE(driver::verbose);
+    EXPECT_TRUE(base::verbose);
     EXPECT_EQ(settings::default_minlevel, 5);
-    EXPECT_TRUE(driver::trace_on);
-    EXPECT_EQ(driver::trace_stream, stdout);
+    EXPECT_TRUE(base::trace_on);
+    EXPECT_EQ(base::trace_stream, stdout);
 }
 
 TEST_F(CommandLineTest, NamesAreCutTo76Characters) {
@@ -83,34 +84,34 @@ TEST_F(CommandLineTest, NamesAreCutTo76Characters) {
     std::ofstream(long_name.substr(0, 76)) << "end;\n";
     std::string path = "-I" + std::string(100, 'p');
     run({path, long_name});
-    EXPECT_EQ(std::string(driver::include_path), std::string(76, 'p'));
-    EXPECT_EQ(std::string(driver::source_name), long_name.substr(0, 76));
-    EXPECT_NE(driver::source_file, nullptr);
+    EXPECT_EQ(std::string(base::include_path), std::string(76, 'p'));
+    EXPECT_EQ(std::string(base::source_name), long_name.substr(0, 76));
+    EXPECT_NE(base::source_file, nullptr);
 }
 
 TEST_F(CommandLineTest, FilesAreNumberedInTheirOrder) {
     std::ofstream("d1") << "";
     std::ofstream("d2") << "";
     run({"-Dd1", "design.src", "o1", "-Dd2", "o2", "-Ttrace.txt"});
-    EXPECT_STREQ(driver::source_name, "design.src");
-    ASSERT_EQ(driver::out_count, 2);
-    EXPECT_NE(driver::out_files[1], stdout);
-    EXPECT_NE(driver::out_files[2], stdout);
-    EXPECT_EQ(driver::out_files[0], stdout);
-    EXPECT_EQ(driver::out_files[3], stdout);
-    EXPECT_EQ(driver::cur_output, driver::out_files[1]);
-    ASSERT_EQ(driver::data_count, 2);
-    EXPECT_STREQ(driver::data_files[1].name, "d1");
-    EXPECT_STREQ(driver::data_files[2].name, "d2");
+    EXPECT_STREQ(base::source_name, "design.src");
+    ASSERT_EQ(base::out_count, 2);
+    EXPECT_NE(base::out_files[1], stdout);
+    EXPECT_NE(base::out_files[2], stdout);
+    EXPECT_EQ(base::out_files[0], stdout);
+    EXPECT_EQ(base::out_files[3], stdout);
+    EXPECT_EQ(base::cur_output, base::out_files[1]);
+    ASSERT_EQ(base::data_count, 2);
+    EXPECT_STREQ(base::data_files[1].name, "d1");
+    EXPECT_STREQ(base::data_files[2].name, "d2");
     EXPECT_TRUE(std::filesystem::exists("o2"));
     EXPECT_TRUE(std::filesystem::exists("trace.txt"));
-    EXPECT_NE(driver::trace_stream, stdout);
+    EXPECT_NE(base::trace_stream, stdout);
 }
 
 TEST_F(CommandLineTest, WithoutOutputFilesEquationsGoToStandardOutput) {
     run({"design.src"});
-    EXPECT_EQ(driver::out_count, 0);
-    EXPECT_EQ(driver::cur_output, stdout);
+    EXPECT_EQ(base::out_count, 0);
+    EXPECT_EQ(base::cur_output, stdout);
 }
 
 }  // namespace

@@ -3,15 +3,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
-#include "interp/cell.h"
+#include "base/run.h"
+#include "cells/cell.h"
 #include "interp/cond.h"
+#include "interp/stmt.h"
 #include "logic/bf.h"
 #include "source/store_fixture.h"
 
 namespace interp_test {
 
-using interp::Cell;
+using cells::Cell;
 using logic::BF;
 
 // A one-cube function: variable k positive or negated.
@@ -49,30 +50,30 @@ protected:
         }
         logic::nwords = 1;
         logic::cubes_per_block = logic::MAX_NWORDS;
-        driver::pass_no = 2;
-        cells_ = interp::live_cells;
-        nodes_ = interp::live_nodes;
+        base::pass_no = 2;
+        cells_ = cells::live_cells;
+        nodes_ = cells::live_nodes;
     }
     void TearDown() override {
-        driver::pass_no = 1;
+        base::pass_no = 1;
         StoreTest::TearDown();
     }
     // Variable k as a signal cell, the way the declarations build it.
     static Cell* signal(int k) {
-        Cell* s = interp::cell_new(interp::VT_SIGNAL);
+        Cell* s = cells::cell_new(cells::VT_SIGNAL);
         s->on = literal(k, true);
         s->off = literal(k, false);
         s->on->complement = s->off;
         s->off->complement = s->on;
         s->count = k;
-        s->dflags = interp::DF_NAMED;
+        s->dflags = cells::DF_NAMED;
         return s;
     }
     static void free_signal(Cell* s) {
         logic::bf_release(s->on);
         logic::bf_release(s->off);
-        s->type = interp::VT_BLANK;
-        interp::cell_free(s);
+        s->type = cells::VT_BLANK;
+        cells::cell_free(s);
     }
     long cells_ = 0;
     long nodes_ = 0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using interp::Cell;
+using cells::Cell;
 using interp_test::holds;
 using logic::BF;
 using PreferSmallerTest = interp_test::InterpTest;
@@ -18,28 +18,28 @@ TEST_F(PreferSmallerTest, LargerRestrictedPairKeepsTheVariableInItsLevel) {
     Cell* a = signal(0);
     Cell* b = signal(1);
     Cell* c = signal(2);
-    Cell* x = interp::cell_new(interp::VT_LOGIC);
-    x->dflags = interp::DF_NAMED;
+    Cell* x = cells::cell_new(cells::VT_LOGIC);
+    x->dflags = cells::DF_NAMED;
     ASSERT_EQ(interp::assign(x, c, interp::MODE_QUIET, -1), 0);
     interp::cond_push(a);
     ASSERT_EQ(interp::assign(x, b, interp::MODE_QUIET, -1), 0);
-    ASSERT_TRUE(x->vflags & interp::VF_LINKED);
-    interp::logic_prefer_smaller(x);
+    ASSERT_TRUE(x->vflags & cells::VF_LINKED);
+    cells::logic_prefer_smaller(x);
     // Inside the condition x reads as b.
     for (unsigned p = 1; p < 8; p += 2) EXPECT_EQ(holds(x->on, p), (p & 2) != 0) << p;
     interp::cond_pop();
-    interp::logic_need_off(x);
+    cells::logic_need_off(x);
     for (unsigned p = 0; p < 8; ++p) {
         bool want = (p & 1) ? (p & 2) != 0 : (p & 4) != 0;
         EXPECT_EQ(holds(x->on, p), want) << p;
         EXPECT_EQ(holds(x->off, p), !want) << p;
     }
-    EXPECT_FALSE(x->vflags & (interp::VF_LINKED | interp::VF_DC));
-    interp::cell_free(x);
+    EXPECT_FALSE(x->vflags & (cells::VF_LINKED | cells::VF_DC));
+    cells::cell_free(x);
     free_signal(a);
     free_signal(b);
     free_signal(c);
-    EXPECT_EQ(interp::live_cells, cells_);
+    EXPECT_EQ(cells::live_cells, cells_);
 }
 
 // x = 1; .if (a) x := b & c | b & !c | !b;  the restricted pair is the single
@@ -48,32 +48,32 @@ TEST_F(PreferSmallerTest, SmallerRestrictedPairEndsTheLevelEarly) {
     Cell* a = signal(0);
     Cell* b = signal(1);
     Cell* c = signal(2);
-    Cell* x = interp::cell_new(interp::VT_LOGIC);
-    x->dflags = interp::DF_NAMED;
-    ASSERT_EQ(interp::assign(x, interp::true_cell, interp::MODE_QUIET, -1), 0);
+    Cell* x = cells::cell_new(cells::VT_LOGIC);
+    x->dflags = cells::DF_NAMED;
+    ASSERT_EQ(interp::assign(x, cells::true_cell, interp::MODE_QUIET, -1), 0);
     interp::cond_push(a);
     BF* bc = logic::bf_and(b->on, c->on);
     BF* bnc = logic::bf_and(b->on, c->off);
     BF* t = logic::bf_or(bc, bnc);
-    Cell* v = interp::logic_new(logic::bf_or(t, b->off), nullptr, 0);
-    interp::logic_off_from_on(v);
+    Cell* v = cells::logic_new(logic::bf_or(t, b->off), nullptr, 0);
+    cells::logic_off_from_on(v);
     logic::bf_release(bc);
     logic::bf_release(bnc);
     logic::bf_release(t);
     ASSERT_EQ(logic::list_count(v->on->list), 3);
     ASSERT_EQ(interp::assign(x, v, interp::MODE_QUIET, -1), 0);
-    interp::cell_free(v);
-    interp::logic_prefer_smaller(x);
+    cells::cell_free(v);
+    cells::logic_prefer_smaller(x);
     EXPECT_EQ(x->on, logic::bf_one);
-    EXPECT_FALSE(x->vflags & (interp::VF_LINKED | interp::VF_DC));
-    EXPECT_EQ(interp::cond_stack[0].assigned->next_assigned, nullptr);
+    EXPECT_FALSE(x->vflags & (cells::VF_LINKED | cells::VF_DC));
+    EXPECT_EQ(cells::cond_stack[0].assigned->next_assigned, nullptr);
     interp::cond_pop();
     EXPECT_EQ(x->on, logic::bf_one);
-    interp::cell_free(x);
+    cells::cell_free(x);
     free_signal(a);
     free_signal(b);
     free_signal(c);
-    EXPECT_EQ(interp::live_cells, cells_);
+    EXPECT_EQ(cells::live_cells, cells_);
 }
 
 }  // namespace

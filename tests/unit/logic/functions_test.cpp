@@ -332,7 +332,7 @@ using SyntaxPassTest = EngineTest;
 
 TEST_F(SyntaxPassTest, EveryOperatorReturnsZero) {
     BF* f = make_bf({cube({P(0)}), cube({N(1)})});
-    driver::pass_no = 1;
+    logic::check_only = true;
     const std::vector<std::pair<BF*, BF*>> operands = {
         {bf_one, bf_one}, {bf_zero, bf_zero}, {f, bf_one}, {bf_one, f}, {f, f}};
     for (auto [a, b] : operands) {
@@ -343,7 +343,7 @@ TEST_F(SyntaxPassTest, EveryOperatorReturnsZero) {
         }
     }
     EXPECT_EQ(f->complement, nullptr);  // nothing was computed
-    driver::pass_no = 2;
+    logic::check_only = false;
     logic::bf_release(f);
 }
 

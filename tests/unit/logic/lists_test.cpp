@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 #include "logic/bf.h"
-#include "logic/mem.h"
+#include "base/mem.h"
 #include "logic/test_support.h"
 
 namespace lt {
@@ -238,15 +238,15 @@ TEST_F(SortTest, OneCubePerBlockStillSortsAndIsNotMinimal) {
 using MemTest = EngineTest;
 
 TEST_F(MemTest, CountsBytesInUseAndThePeak) {
-    const long in_use = logic::mem_in_use;
-    void* p = logic::mem_alloc(1000);
-    void* q = logic::mem_alloc(24);
-    EXPECT_EQ(logic::mem_in_use, in_use + 1024);
-    EXPECT_GE(logic::mem_peak, in_use + 1024);
-    logic::mem_free(p, 1000);
-    logic::mem_free(q, 24);
-    EXPECT_EQ(logic::mem_in_use, in_use);
-    EXPECT_GE(logic::mem_peak, in_use + 1024);
+    const long in_use = base::mem_in_use;
+    void* p = base::mem_alloc(1000);
+    void* q = base::mem_alloc(24);
+    EXPECT_EQ(base::mem_in_use, in_use + 1024);
+    EXPECT_GE(base::mem_peak, in_use + 1024);
+    base::mem_free(p, 1000);
+    base::mem_free(q, 24);
+    EXPECT_EQ(base::mem_in_use, in_use);
+    EXPECT_GE(base::mem_peak, in_use + 1024);
 }
 
 std::string slurp(const std::string& path) {
@@ -266,8 +266,8 @@ TEST(MemDeathTest, ExhaustedHeapEndsTheRun) {
         EXPECT_EXIT(
             {
                 if (!std::freopen(path.c_str(), "w", stdout)) std::_Exit(99);
-                driver::error_stream = errors_elsewhere ? stderr : stdout;
-                logic::mem_alloc(static_cast<std::size_t>(1) << 62);
+                base::error_stream = errors_elsewhere ? stderr : stdout;
+                base::mem_alloc(static_cast<std::size_t>(1) << 62);
                 std::_Exit(98);
             },
             ::testing::ExitedWithCode(2), "");

@@ -138,7 +138,7 @@ TEST_F(SharpTest, ComplementOfTheEmptyAndTheUniversalList) {
 TEST_F(SharpTest, SyntaxPassComputesNothing) {
     Block* a = make_list({cube({P(0)})});
     Block* b = make_list({cube({P(1)})});
-    driver::pass_no = 1;
+    logic::check_only = true;
     for (Block* r : {logic::list_sharp_any(a, b), logic::list_sharp_w1(a, b),
                      logic::list_sharp_w1(a, logic::bf_zero->list), logic::list_complement(a),
                      logic::list_compact(a)}) {
@@ -146,7 +146,7 @@ TEST_F(SharpTest, SyntaxPassComputesNothing) {
         EXPECT_EQ(block_counts(r), (std::vector<int>{0}));
         logic::list_free(r);
     }
-    driver::pass_no = 2;
+    logic::check_only = false;
     logic::list_free(a);
     logic::list_free(b);
 }

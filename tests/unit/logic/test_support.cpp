@@ -7,7 +7,7 @@ namespace {
 class EngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        driver::pass_no = 1;
+        logic::check_only = true;
         logic::nwords = 128;
         logic::bf_init();
     }
@@ -155,7 +155,7 @@ Truth t_not(const Truth& a) {
 }
 
 void EngineTest::SetUp() {
-    driver::pass_no = 2;
+    logic::check_only = false;
     set_width(1);
     blocks_at_start = logic::live_blocks;
     functions_at_start = logic::live_functions;
@@ -166,7 +166,7 @@ void EngineTest::TearDown() {
     EXPECT_EQ(logic::live_functions, functions_at_start) << "handles leaked or freed twice";
     EXPECT_EQ(logic::bf_one->refs, 1);
     EXPECT_EQ(logic::bf_zero->refs, 1);
-    driver::pass_no = 2;
+    logic::check_only = false;
 }
 
 }  // namespace lt

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <vector>
-#include "driver/run.h"
+#include "base/run.h"
 #include "logic/bf.h"
 
 namespace lt {

@@ -66,8 +66,8 @@ TEST_F(StoreTest, IncludeFileTextComesInPlaceAndZarbDefFirst) {
     write_file("zarb.def", "#define D 4\nd0\n");
     std::filesystem::create_directory("inc");
     write_file("inc/part.h", "p1 D\n");
-    driver::include_path[0] = '\0';
-    std::strcpy(driver::include_path, "inc");
+    base::include_path[0] = '\0';
+    std::strcpy(base::include_path, "inc");
     load("s1\n#include \"part.h\"\ns3\n");
     EXPECT_EQ(segments(), (Segs{"d0 @2:1", "s1 @1:1", "p1 @1:1", "4@1:11<-1:4", " @1:5", "s3 @3:1"}));
     // Segments name the file as written.

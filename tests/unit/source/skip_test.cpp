@@ -57,7 +57,7 @@ TEST_F(StoreTest, SkipOneStatementTakesConditionalsAndLoopsWhole) {
 
 TEST_F(StoreTest, EndInASkippedBranchIsSkippedInPass2) {
     load("if (a) { end; } else end; next tail\n");
-    driver::pass_no = 2;
+    base::pass_no = 2;
     source::skip_one_statement();
     EXPECT_EQ(take(), "next");
 }

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "source/store.h"
 #include "source/tokenizer.h"
 
@@ -25,18 +25,18 @@ protected:
         std::filesystem::current_path(dir_);
         diag_ = std::tmpfile();
         ASSERT_NE(diag_, nullptr);
-        driver::error_stream = diag_;
-        driver::max_severity = 0;
-        driver::pass_no = 1;
-        driver::last_file_printed[0] = '\0';
-        driver::include_path[0] = '\0';
+        base::error_stream = diag_;
+        base::max_severity = 0;
+        base::pass_no = 1;
+        base::last_file_printed[0] = '\0';
+        base::include_path[0] = '\0';
     }
 
     void TearDown() override {
         source::free_store();
-        if (driver::source_file) std::fclose(driver::source_file);
-        driver::source_file = nullptr;
-        driver::error_stream = stdout;
+        if (base::source_file) std::fclose(base::source_file);
+        base::source_file = nullptr;
+        base::error_stream = stdout;
         std::fclose(diag_);
         std::filesystem::current_path(old_cwd_);
         std::filesystem::remove_all(dir_);
@@ -50,10 +50,10 @@ protected:
     // Loads text as the source file design.src and rewinds the stream.
     void load(const std::string& text) {
         write_file("design.src", text);
-        if (driver::source_file) std::fclose(driver::source_file);
-        driver::source_file = std::fopen("design.src", "r");
-        ASSERT_NE(driver::source_file, nullptr);
-        std::strcpy(driver::source_name, "design.src");
+        if (base::source_file) std::fclose(base::source_file);
+        base::source_file = std::fopen("design.src", "r");
+        ASSERT_NE(base::source_file, nullptr);
+        std::strcpy(base::source_name, "design.src");
         source::load_source();
         source::rewind_source();
     }
@@ -109,10 +109,10 @@ inline void load_for_death_test(const char* text, int pass) {
     char tmpl[] = "/tmp/zarb-unit-XXXXXX";
     std::filesystem::current_path(mkdtemp(tmpl));
     std::ofstream("design.src") << text;
-    driver::source_file = std::fopen("design.src", "r");
-    std::strcpy(driver::source_name, "design.src");
-    driver::error_stream = stderr;
-    driver::pass_no = pass;
+    base::source_file = std::fopen("design.src", "r");
+    std::strcpy(base::source_name, "design.src");
+    base::error_stream = stderr;
+    base::pass_no = pass;
     source::load_source();
     source::rewind_source();
 }

@@ -67,7 +67,7 @@ TEST_F(StoreTest, LongWordsAreCutToFortyCharacters) {
         bool reported;
     };
     for (Row r : {Row{39, false}, Row{40, true}, Row{45, true}}) {
-        driver::last_file_printed[0] = '\0';
+        base::last_file_printed[0] = '\0';
         std::string word;
         for (int i = 0; i < r.length; ++i) word += static_cast<char>('a' + i % 26);
         load(word + " next tail\n");
@@ -81,11 +81,11 @@ TEST_F(StoreTest, LongWordsAreCutToFortyCharacters) {
             EXPECT_NE(printed.find(" ** error ** line:   1  col:  41   string too long\n"),
                       std::string::npos)
                 << printed;
-            EXPECT_EQ(driver::max_severity, 3);
+            EXPECT_EQ(base::max_severity, 3);
         } else {
             EXPECT_EQ(printed, "") << r.length;
         }
-        driver::max_severity = 0;
+        base::max_severity = 0;
     }
 }
 

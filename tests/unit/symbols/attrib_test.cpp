@@ -4,11 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "interp/cell.h"
+#include "cells/cell.h"
 #include "logic/bf.h"
 #include "source/store_fixture.h"
 #include "symbols/attrib.h"
-#include "symbols/decl.h"
+#include "interp/decl.h"
+#include "interp/stmt.h"
 #include "symbols/symtab.h"
 
 namespace {
@@ -21,19 +22,19 @@ void parse_declarations() {
     symbols::init_numbering();
     symbols::init_symbols();
     do {
-        while (symbols::declaration_statement() == 0) {
+        while (interp::declaration_statement() == 0) {
         }
-    } while (symbols::attribute_statement() == 0);
+    } while (interp::attribute_statement() == 0);
 }
 
-interp::Cell* var(const char* name) {
-    interp::Cell* c = symbols::lookup_symbol(name);
+cells::Cell* var(const char* name) {
+    cells::Cell* c = symbols::lookup_symbol(name);
     EXPECT_NE(c, nullptr) << name;
     return c;
 }
 
 const symbols::AttrValue* attr(const char* variable, const char* attribute) {
-    interp::Cell* c = var(variable);
+    cells::Cell* c = var(variable);
     if (!c) return nullptr;
     const symbols::AttrValue* a = symbols::find_attrib(c->attrs, attribute);
     EXPECT_NE(a, nullptr) << variable << " " << attribute;
@@ -77,8 +78,8 @@ TEST_F(StoreTest, DeclarationsGiveEachVariableItsAttributeValues) {
 
     // %v bound to a group: one element per declared variable, the last one
     // staying in use; array elements count one each.
-    interp::Cell* i0 = var("i0");
-    interp::Cell* i1 = var("i1");
+    cells::Cell* i0 = var("i0");
+    cells::Cell* i1 = var("i1");
     EXPECT_EQ(attr("na", "w")->ref, i1);
     EXPECT_EQ(attr("nb", "w")->ref, i0);
     EXPECT_EQ(attr("nc", "w")->ref, i0);

@@ -3,7 +3,7 @@
 // file there is left alone.
 #pragma once
 
-namespace driver {
+namespace base {
 
 // True when a key is waiting on the console terminal.  The first call puts
 // the terminal into key-at-a-time mode without echo.
@@ -15,4 +15,4 @@ int console_read_key();
 // Gives the terminal back its settings; harmless when they were never changed.
 void console_restore();
 
-}  // namespace driver
+}  // namespace base

@@ -1,26 +1,26 @@
 // The counting allocator.
-#include "logic/mem.h"
+#include "base/mem.h"
 #include <cstdio>
 #include <cstdlib>
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 
-namespace logic {
+namespace base {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
 long mem_in_use = 0;
 long mem_peak = 0;
 
 [[noreturn]] static void out_of_memory() {
-    if (driver::error_stream != stdout) {
+    if (base::error_stream != stdout) {
         std::fputs("\n** error insufficient memory\n", stdout);
         std::fflush(stdout);
     }
-    driver::report(Msg::InsufficientMemory, Severity::Fatal, nullptr);
+    base::report(Msg::InsufficientMemory, Severity::Fatal, nullptr);
     // A fatal report ends the run; should it ever come back, end it here.
-    driver::exit_run(2);
+    base::exit_run(2);
 }
 
 void* mem_alloc(std::size_t size) {
@@ -37,4 +37,4 @@ void mem_free(void* p, std::size_t size) {
     std::free(p);
 }
 
-}  // namespace logic
+}  // namespace base

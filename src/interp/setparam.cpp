@@ -1,72 +1,30 @@
-// Output settings: defaults and the setparam statement.
-#include "builtins/settings.h"
+// The setparam statement: changes one output setting, in both passes.
+#include "base/settings.h"
 
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "interp/expr.h"
+#include "interp/stmt.h"
 #include "source/string_char.h"
 #include "source/tokenizer.h"
 
-namespace settings {
+namespace interp {
 
-using driver::Msg;
-using driver::Severity;
+using namespace cells;
 
-std::string default_polarity;
-std::string or_operator;
-std::string and_operator;
-std::string not_operator;
-std::string assign_operator;
-std::string endeqn_mark;
-std::string continuation_line;
-std::string zero_value;
-std::string one_value;
-std::string name_index_prefix;
-std::string name_index_suffix;
-int reformat_extension = 0;
-std::string ff_extension;
-int check_sim_dc = 0;
-int chars_per_eqn_line = 80;
-int max_sim_iterations = 256;
-int default_minlevel = 1;
-int polarity_mode = POL_POS;
-int sim_check_dc = 0;
-
-void init_settings() {
-    default_polarity = "pos";
-    or_operator = " |\n    ";
-    and_operator = " & ";
-    not_operator = "!";
-    assign_operator = " = ";
-    endeqn_mark = " ;\n";
-    continuation_line = "\n    ";
-    zero_value = "0";
-    one_value = "1";
-    name_index_prefix = "[";
-    name_index_suffix = "]";
-    reformat_extension = 0;
-    ff_extension = ":D";
-    check_sim_dc = 0;
-    sim_check_dc = 0;
-    chars_per_eqn_line = 80;
-    max_sim_iterations = 256;
-    default_minlevel = 1;
-    polarity_mode = POL_POS;
-}
-
-}  // namespace settings
-
-namespace settings {
+using namespace settings;
+using base::Msg;
+using base::Severity;
 
 namespace {
 
 constexpr int VALUE_TEXT_MAX = 1023;
 
-bool pass2() { return driver::pass_no == 2; }
+bool pass2() { return base::pass_no == 2; }
 
 bool semicolon() {
     if (source::cur_char == ';' && !source::token_pending()) return true;
-    driver::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
+    base::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
     return false;
 }
 
@@ -93,7 +51,7 @@ bool quoted_value(char* text) {
     text[n] = '\0';
     source::skip_char();
     if (too_long) {
-        driver::report(Msg::StringTooLong, Severity::AbandonStatement, &open);
+        base::report(Msg::StringTooLong, Severity::AbandonStatement, &open);
         return false;
     }
     return true;
@@ -123,7 +81,7 @@ bool yes_no_value(int& setting) {
     if (word == "yes" || word == "no") {
         if (pass2()) setting = word == "yes";
     } else {
-        driver::report(Msg::YesOrNoExpected, Severity::ContinueChecking, &word_pos);
+        base::report(Msg::YesOrNoExpected, Severity::ContinueChecking, &word_pos);
     }
     return true;
 }
@@ -135,7 +93,7 @@ bool int_value(int& setting, int low, int high, const source::SrcPos& value_pos)
     if (!semicolon()) return false;
     if (!pass2()) return true;
     if (v < low || v > high) {
-        driver::report(Msg::IllegalValue, Severity::AbandonStatement, &value_pos);
+        base::report(Msg::IllegalValue, Severity::AbandonStatement, &value_pos);
         return false;
     }
     setting = v;
@@ -167,7 +125,7 @@ void setparam_statement() {
         else if (default_polarity == "prog")
             polarity_mode = POL_PROG;
         else {
-            driver::report(Msg::IllegalValue, Severity::AbandonStatement, &value_pos);
+            base::report(Msg::IllegalValue, Severity::AbandonStatement, &value_pos);
             return;
         }
     } else if (key == "reformat_extension") {
@@ -200,7 +158,7 @@ void setparam_statement() {
         for (const StringKey& k : strings)
             if (key == k.key) found = &k;
         if (!found) {
-            driver::report(Msg::UnknownParameter, Severity::AbandonStatement, &key_pos);
+            base::report(Msg::UnknownParameter, Severity::AbandonStatement, &key_pos);
             return;
         }
         ok = string_value(*found->setting);
@@ -208,4 +166,4 @@ void setparam_statement() {
     if (ok) source::skip_char();
 }
 
-}  // namespace settings
+}  // namespace interp

@@ -2,11 +2,10 @@
 // question; 'y' ends it, 'n' resumes.
 #include <cctype>
 #include <cstdio>
-#include "driver/console.h"
-#include "driver/run.h"
-#include "interp/stmt.h"
+#include "base/console.h"
+#include "base/run.h"
 
-namespace driver {
+namespace base {
 
 void check_interrupt(const char* activity) {
     if (!console_key_waiting()) return;
@@ -14,7 +13,7 @@ void check_interrupt(const char* activity) {
     if (key != 'x' && key != 27) return;
 
     std::fflush(stdout);
-    const source::SrcPos& at = interp::stmt_pos;
+    const SrcPos& at = stmt_pos;
     std::fputs("\nprocessing statement located at:\n", stderr);
     std::fprintf(stderr, "FILE   %s   ", at.seg ? at.seg->file : source_name);
     std::fprintf(stderr, " line: %d,   col: %d\n", at.seg ? at.seg->line : 0, at.col);
@@ -32,4 +31,4 @@ void check_interrupt(const char* activity) {
     std::fputs("Resuming program execution\n", stderr);
 }
 
-}  // namespace driver
+}  // namespace base

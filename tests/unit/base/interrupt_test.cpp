@@ -8,9 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "driver/console.h"
-#include "driver/run.h"
-#include "interp/stmt.h"
+#include "base/console.h"
+#include "base/run.h"
 
 namespace {
 
@@ -27,11 +26,11 @@ protected:
         tcsetattr(slave_, TCSANOW, &t);
         saved_stdin_ = dup(0);
         dup2(slave_, 0);
-        interp::stmt_pos = {&seg_, 5};
-        driver::max_severity = 0;
+        base::stmt_pos = {&seg_, 5};
+        base::max_severity = 0;
     }
     void TearDown() override {
-        driver::console_restore();  // while standard input is still the test terminal
+        base::console_restore();  // while standard input is still the test terminal
         dup2(saved_stdin_, 0);
         close(saved_stdin_);
         close(slave_);
@@ -48,13 +47,13 @@ protected:
         return poll(&p, 1, 0) == 1;
     }
     static inline char text_[] = "x";
-    source::Segment seg_{nullptr, 3, 1, "design.src", nullptr, 1, text_};
+    base::Segment seg_{nullptr, 3, 1, "design.src", nullptr, 1, text_};
     int master_ = -1, slave_ = -1, saved_stdin_ = -1;
 };
 
 TEST_F(InterruptTest, NoKeyReturnsAtOnce) {
     testing::internal::CaptureStderr();
-    driver::check_interrupt("executing");
+    base::check_interrupt("executing");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -62,7 +61,7 @@ TEST_F(InterruptTest, OtherKeysAreConsumedAndIgnored) {
     for (const char* key : {"X", "a", "\n"}) {
         type(key);
         testing::internal::CaptureStderr();
-        driver::check_interrupt("executing");
+        base::check_interrupt("executing");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << key;
         EXPECT_FALSE(key_waiting()) << key;
     }
@@ -71,7 +70,7 @@ TEST_F(InterruptTest, OtherKeysAreConsumedAndIgnored) {
 TEST_F(InterruptTest, AnsweringNoResumes) {
     type("xqN");
     testing::internal::CaptureStderr();
-    driver::check_interrupt("checking syntax");
+    base::check_interrupt("checking syntax");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\nprocessing statement located at:\n"
               "FILE   design.src    line: 3,   col: 5\n"
@@ -83,9 +82,9 @@ TEST_F(InterruptTest, AnsweringNoResumes) {
 TEST_F(InterruptTest, AnsweringYesEndsWithTheStatusReportedSoFar) {
     EXPECT_EXIT(
         {
-            driver::max_severity = 1;
+            base::max_severity = 1;
             type("\x1by");
-            driver::check_interrupt("minimizing");
+            base::check_interrupt("minimizing");
         },
         ::testing::ExitedWithCode(1),
         "while minimizing\nQuit\\? \\(Y/N\\) y\n\n\\*\\*\\* warnings detected \\*\\*\\*");

@@ -1,16 +1,14 @@
 // Value cells: pools, creation, copying, resetting and freeing.
-#include "interp/cell.h"
+#include "cells/cell.h"
 
 #include <cstring>
 
-#include "driver/diag.h"
-#include "driver/run.h"
-#include "interp/cond.h"
-#include "interp/func.h"
-#include "logic/mem.h"
-#include "symbols/attrib.h"
+#include "base/diag.h"
+#include "base/run.h"
+#include "cells/levels.h"
+#include "base/mem.h"
 
-namespace interp {
+namespace cells {
 
 using logic::BF;
 using logic::bf_addref;
@@ -18,20 +16,21 @@ using logic::bf_release;
 
 long live_cells = 0;
 long live_nodes = 0;
+Cell* true_cell = nullptr;
+Cell* false_cell = nullptr;
+Cell* scratch_int = nullptr;
 
 namespace {
 
 constexpr int CELL_CHUNK = 4;
 constexpr int NODE_CHUNK = 8;
-constexpr int ATTR_CHUNK = 8;
 
 Cell* free_cells = nullptr;
 ListNode* free_nodes = nullptr;
-symbols::AttrValue* free_attrs = nullptr;
 
 Cell* cell_take() {
     if (!free_cells) {
-        auto* chunk = static_cast<Cell*>(logic::mem_alloc(sizeof(Cell) * CELL_CHUNK));
+        auto* chunk = static_cast<Cell*>(base::mem_alloc(sizeof(Cell) * CELL_CHUNK));
         for (int i = 0; i < CELL_CHUNK; ++i)
             chunk[i].next_free = (i + 1 < CELL_CHUNK) ? &chunk[i + 1] : nullptr;
         free_cells = chunk;
@@ -52,7 +51,7 @@ void cell_give_back(Cell* c) {
 
 ListNode* node_take() {
     if (!free_nodes) {
-        auto* chunk = static_cast<ListNode*>(logic::mem_alloc(sizeof(ListNode) * NODE_CHUNK));
+        auto* chunk = static_cast<ListNode*>(base::mem_alloc(sizeof(ListNode) * NODE_CHUNK));
         for (int i = 0; i < NODE_CHUNK; ++i)
             chunk[i].next = (i + 1 < NODE_CHUNK) ? &chunk[i + 1] : nullptr;
         free_nodes = chunk;
@@ -77,7 +76,6 @@ std::uint16_t copy_flags(const Cell* src) {
 void pools_reset() {
     free_cells = nullptr;
     free_nodes = nullptr;
-    free_attrs = nullptr;
 }
 
 ListNode* node_append(ListNode* previous) {
@@ -104,20 +102,6 @@ void nodes_free(ListNode* first) {
     }
 }
 
-symbols::AttrValue* attr_record_new() {
-    if (!free_attrs) {
-        auto* chunk = static_cast<symbols::AttrValue*>(
-            logic::mem_alloc(sizeof(symbols::AttrValue) * ATTR_CHUNK));
-        for (int i = 0; i < ATTR_CHUNK; ++i)
-            chunk[i].next = (i + 1 < ATTR_CHUNK) ? &chunk[i + 1] : nullptr;
-        free_attrs = chunk;
-    }
-    symbols::AttrValue* a = free_attrs;
-    free_attrs = a->next;
-    std::memset(static_cast<void*>(a), 0, sizeof(*a));
-    return a;
-}
-
 Cell* cell_new(int type) {
     Cell* c = cell_take();
     c->type = static_cast<std::uint16_t>(type & 0xFF);
@@ -135,8 +119,7 @@ Cell* cell_new(int type) {
         c->ip = &c->ival;
         break;
     case VT_FUNCTION:
-        c->func = static_cast<FuncRecord*>(logic::mem_alloc(sizeof(FuncRecord)));
-        std::memset(static_cast<void*>(c->func), 0, sizeof(FuncRecord));
+        // The function's record is attached by the symbol table.
         break;
     case VT_STRING:
         c->text = logic::block_new();
@@ -153,7 +136,7 @@ Cell* cell_new(int type) {
         c->dflags = DF_VARLEN;
         break;
     default:
-        driver::internal_error(501);
+        base::internal_error(501);
     }
     return c;
 }
@@ -181,7 +164,7 @@ void cell_free(Cell* c) {
         nodes_free(c->elems);
         break;
     default:
-        driver::internal_error(505);
+        base::internal_error(505);
     }
     cell_give_back(c);
 }
@@ -229,7 +212,7 @@ Cell* cell_copy(const Cell* src) {
         break;
     }
     default:
-        driver::internal_error(801);
+        base::internal_error(801);
     }
     return c;
 }
@@ -263,7 +246,7 @@ Cell* cell_read(Cell* src) {
         return c;
     }
     default:
-        driver::internal_error(802);
+        base::internal_error(802);
     }
 }
 
@@ -271,7 +254,7 @@ void cell_reset(Cell* c) {
     if (!c) return;
     switch (c->type) {
     case VT_LOGIC:
-        if (driver::pass_no != 2) return;
+        if (base::pass_no != 2) return;
         if (c->vflags & VF_LINKED) level_unlink(c);
         bf_release(c->on);
         bf_release(c->off);
@@ -306,7 +289,7 @@ void cell_reset(Cell* c) {
         }
         break;
     default:
-        driver::internal_error(803);
+        base::internal_error(803);
     }
 }
 
@@ -334,9 +317,9 @@ void group_grow(Cell* group, int n) {
     if (n > group->count) group->count = n;
 }
 
-}  // namespace interp
+}  // namespace cells
 
-namespace interp {
+namespace cells {
 
 Cell* logic_new(logic::BF* on, logic::BF* off, std::uint16_t vflags) {
     Cell* c = cell_new(VT_BLANK);
@@ -355,4 +338,14 @@ void GroupBuild::add(Cell* element) {
     ++group->count;
 }
 
-}  // namespace interp
+void cells_init() {
+    pools_reset();
+    true_cell = logic_new(bf_addref(logic::bf_one), bf_addref(logic::bf_zero), 0);
+    true_cell->dflags = DF_NAMED;
+    false_cell = logic_new(bf_addref(logic::bf_zero), bf_addref(logic::bf_one), 0);
+    false_cell->dflags = DF_NAMED;
+    scratch_int = cell_new(VT_INT);
+    scratch_int->dflags = DF_NAMED;
+}
+
+}  // namespace cells

@@ -3,12 +3,11 @@
 #include <cstdint>
 #include "logic/bf.h"
 
-namespace symbols { struct Symbol; struct AttrValue; }
+namespace symbols { struct Symbol; struct AttrValue; struct FuncRecord; }
 
-namespace interp {
+namespace cells {
 
 struct Cell;
-struct FuncRecord;
 
 // Group elements and other lists are chained through list nodes.
 struct ListNode {
@@ -62,7 +61,7 @@ struct Cell {
         ListNode* elems;       // groups: first list node
         std::int32_t* ints;    // integer arrays
         logic::Block* text;    // strings: first text block
-        FuncRecord* func;      // functions
+        symbols::FuncRecord* func;  // functions
         Cell* next_free;       // cells on the free list
     };
     union {
@@ -99,7 +98,6 @@ void cell_reset(Cell* cell);
 ListNode* node_append(ListNode* previous);
 ListNode* node_push(ListNode** head);
 void nodes_free(ListNode* first);
-symbols::AttrValue* attr_record_new();
 
 void logic_need_off(Cell* cell);
 void logic_off_from_on(Cell* cell);
@@ -110,19 +108,15 @@ void logic_pair_off_from_on(Cell* cell);
 void logic_commit(Cell* cell);
 // The restricted pair becomes the value (the cell stays in its list).
 void logic_pair_to_main(Cell* cell);
-void level_link(Cell* cell);
 void level_unlink(Cell* cell);
 int logic_has_dc(Cell* cell);
 void logic_prefer_smaller(Cell* cell);
 
 Cell* int_to_logic(const Cell* cell);
-// The kind of the variable behind a cell: its entry's kind, except that
-// groups of bool and integer arrays (and temporaries) give the cell type.
-int declared_kind(const Cell* cell);
 logic::BF* output_function(Cell* cell);
 
-void interp_init();
-Cell* proto_for_kind(int kind);
+// Empties the pools and makes the constant cells.
+void cells_init();
 
 // Grows a variable-length group so that it holds n elements.
 void group_grow(Cell* group, int n);
@@ -140,7 +134,11 @@ struct GroupBuild {
     void add(Cell* element);
 };
 
+// A string literal at the current character read into a string value cell
+// (the opening quote in hand); a literal has no length limit.
+Cell* read_string_value();
+
 // The tautology test: h is the constant one.
 bool is_one(logic::BF* h);
 
-}  // namespace interp
+}  // namespace cells

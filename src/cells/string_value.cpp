@@ -1,14 +1,19 @@
 // A string literal read into a string value cell, in text blocks of 1024
 // characters; a literal has no length limit.
-#include "interp/cell.h"
+#include "cells/cell.h"
 #include "logic/bf.h"
 #include "source/string_char.h"
 #include "source/tokenizer.h"
 
-namespace source {
+namespace cells {
 
-interp::Cell* read_string_value() {
-    interp::Cell* cell = interp::cell_new(interp::VT_STRING);
+using source::cur_char;
+using source::next_char;
+using source::skip_char;
+using source::string_char;
+
+Cell* read_string_value() {
+    Cell* cell = cell_new(VT_STRING);
     logic::Block* block = cell->text;
     char* text = logic::block_text(block);
     int n = 0;
@@ -29,8 +34,8 @@ interp::Cell* read_string_value() {
     }
     text[n] = '\0';
     skip_char();
-    cell->vflags |= interp::VF_DC;  // a constant
+    cell->vflags |= VF_DC;  // a constant
     return cell;
 }
 
-}  // namespace source
+}  // namespace cells

@@ -1,14 +1,13 @@
-// The dependency network.
-#include "logic/network.h"
+// Marking the dependency network stale.
+#include "cells/network.h"
 
-#include "interp/cell.h"
+#include "cells/cell.h"
 
-namespace logic {
+namespace cells {
 
 int net_valid = 0;
 
-void network_invalidate(const interp::Cell* c) {
-    using namespace interp;
+void network_invalidate(const Cell* c) {
     if (c->dflags & (DF_OUTPUT | DF_FLIPFLOP | DF_NODE | DF_CLOCK)) {
         net_valid = 0;
         return;
@@ -21,4 +20,4 @@ void network_invalidate(const interp::Cell* c) {
             }
 }
 
-}  // namespace logic
+}  // namespace cells

@@ -31,6 +31,5 @@ constexpr char reformat_separator = '.';
 extern int sim_check_dc;               // the simulator's copy of check_sim_dc
 
 void init_settings();
-void setparam_statement();
 
 }  // namespace settings

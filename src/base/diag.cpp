@@ -1,26 +1,26 @@
 // The report operations: message texts with their place in the source, the
 // highest severity seen, and what each severity does to the run.
-#include "driver/diag.h"
+#include "base/diag.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include "driver/run.h"
-#include "source/tokenizer.h"
+#include "base/run.h"
 
-namespace driver {
+namespace base {
 
 char last_file_printed[LAST_FILE_MAX + 1];
 
-namespace {
+void (*skip_statement_hook)() = nullptr;
 
-constexpr int FORMAT_BUF = 128;
-
-// Prints the "file" line when name differs from the last one printed.
 void note_file(const char* name, const char* format) {
     if (std::strcmp(name, last_file_printed) == 0) return;
     std::snprintf(last_file_printed, sizeof last_file_printed, "%s", name);
     std::fprintf(error_stream, format, name);
 }
+
+namespace {
+
+constexpr int FORMAT_BUF = 128;
 
 // Where a message's text has its single conversion: the text before it, the
 // conversion letters and the text after it.
@@ -50,7 +50,7 @@ Conversion find_conversion(const char* text) {
 
 // Fills the conversion of the message text with the already formatted
 // argument and passes the result on.
-void report_formatted(Msg msg, const char* arg, Severity severity, const source::SrcPos* pos) {
+void report_formatted(Msg msg, const char* arg, Severity severity, const SrcPos* pos) {
     const char* text = message_table[static_cast<int>(msg)];
     Conversion cv = find_conversion(text);
     char buf[FORMAT_BUF];
@@ -65,7 +65,7 @@ void report_formatted(Msg msg, const char* arg, Severity severity, const source:
 
 }  // namespace
 
-void report_text(const char* text, Severity severity, const source::SrcPos* pos) {
+void report_text(const char* text, Severity severity, const SrcPos* pos) {
     const int level = static_cast<int>(severity);
     if (level > max_severity) max_severity = level;
     if (severity == Severity::Fatal) {
@@ -73,7 +73,7 @@ void report_text(const char* text, Severity severity, const source::SrcPos* pos)
         exit_run(2);
     }
     const char* label = severity == Severity::Warning ? "warning" : " error ";
-    const source::Segment* seg = pos ? pos->seg : nullptr;
+    const Segment* seg = pos ? pos->seg : nullptr;
     int col = pos ? pos->col : 0;
     if (!seg) {
         // No text has been read yet (an empty store): no file or line to name.
@@ -83,7 +83,7 @@ void report_text(const char* text, Severity severity, const source::SrcPos* pos)
         std::fprintf(error_stream, " **%s** line: %3d  col: %3d   %s\n", label, seg->line, col,
                      text);
     } else {
-        const source::MacroOrigin* o = seg->origin;
+        const MacroOrigin* o = seg->origin;
         note_file(o->file, "*** file:  %s \n");
         std::fprintf(error_stream, " **%s** line: %3d  col: %3d\n", label, o->line, o->column);
         if (std::strcmp(last_file_printed, seg->file) != 0) {
@@ -95,14 +95,14 @@ void report_text(const char* text, Severity severity, const source::SrcPos* pos)
     }
     if (severity == Severity::Warning) return;
     if (pass_no == 2) exit_run(2);
-    if (severity == Severity::AbandonStatement) source::skip_statement();
+    if (severity == Severity::AbandonStatement && skip_statement_hook) skip_statement_hook();
 }
 
-void report(Msg msg, Severity severity, const source::SrcPos* pos) {
+void report(Msg msg, Severity severity, const SrcPos* pos) {
     report_text(message_table[static_cast<int>(msg)], severity, pos);
 }
 
-void report_d(long value, Msg msg, Severity severity, const source::SrcPos* pos) {
+void report_d(long value, Msg msg, Severity severity, const SrcPos* pos) {
     // The value is a 32-bit integer; %lx shows its 32 bits.
     auto v = static_cast<std::int32_t>(value);
     char arg[24];
@@ -115,26 +115,13 @@ void report_d(long value, Msg msg, Severity severity, const source::SrcPos* pos)
     report_formatted(msg, arg, severity, pos);
 }
 
-void report_s(const char* text, Msg msg, Severity severity, const source::SrcPos* pos) {
+void report_s(const char* text, Msg msg, Severity severity, const SrcPos* pos) {
     report_formatted(msg, text ? text : "", severity, pos);
 }
 
-void report_c(char c, Msg msg, Severity severity, const source::SrcPos* pos) {
+void report_c(char c, Msg msg, Severity severity, const SrcPos* pos) {
     char arg[2] = {c, '\0'};
     report_formatted(msg, arg, severity, pos);
-}
-
-void pp_report(const char* text, Severity severity, int line) {
-    int recorded = severity == Severity::Warning ? 1 : 2;
-    if (recorded > max_severity) max_severity = recorded;
-    note_file(source::reading_file_name(), "file   %s :\n");
-    if (severity != Severity::Warning) {
-        std::fprintf(error_stream, "** error **  line: %d   %s\n", line, text);
-    } else {
-        std::fprintf(error_stream, "**warning**  line: %d   %s\n", line, text);
-    }
-    if (severity == Severity::Fatal) exit_run(2);
-    if (severity == Severity::AbandonStatement && !source::pp_discard_line()) exit_run(2);
 }
 
 void internal_error(int number) {
@@ -142,4 +129,4 @@ void internal_error(int number) {
     exit_run(2);
 }
 
-}  // namespace driver
+}  // namespace base

@@ -1,7 +1,7 @@
 // The message table: message n is slot n.  Slots 38 and 86 are unused.
-#include "driver/diag.h"
+#include "base/diag.h"
 
-namespace driver {
+namespace base {
 
 const char* const message_table[MESSAGE_COUNT] = {
     "insufficient memory\n",                                          // 0
@@ -115,4 +115,4 @@ const char* const message_table[MESSAGE_COUNT] = {
     "attribute '%s' is already defined. cannot redefine",             // 108
 };
 
-}  // namespace driver
+}  // namespace base

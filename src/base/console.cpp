@@ -1,7 +1,7 @@
 // Console keys through POSIX terminal settings.  The terminal is switched to
 // non-canonical mode without echo on the first poll and switched back on
 // every way out of the process (normal exit, fatal signals).
-#include "driver/console.h"
+#include "base/console.h"
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
@@ -9,7 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace driver {
+namespace base {
 
 namespace {
 
@@ -65,4 +65,4 @@ int console_read_key() {
 
 void console_restore() { restore_now(); }
 
-}  // namespace driver
+}  // namespace base

@@ -2,19 +2,17 @@
 // cell consistent, and the views of a cell that the writers print.
 #include <cstdint>
 
-#include "builtins/settings.h"
-#include "driver/diag.h"
-#include "driver/run.h"
-#include "interp/cell.h"
-#include "interp/cond.h"
-#include "interp/expr.h"
+#include "base/settings.h"
+#include "base/diag.h"
+#include "base/run.h"
+#include "cells/cell.h"
+#include "cells/levels.h"
 #include "logic/sharp.h"
-#include "symbols/symtab.h"
 
-namespace interp {
+namespace cells {
 
-using driver::Msg;
-using driver::Severity;
+using base::Msg;
+using base::Severity;
 
 using logic::BF;
 using logic::bf_addref;
@@ -100,21 +98,6 @@ void logic_commit(Cell* c) {
     level_unlink(c);
 }
 
-int declared_kind(const Cell* c) {
-    if (!c->symbol) return c->type;
-    int k = c->symbol->kind;
-    if (k == symbols::K_ARRAY + symbols::K_BOOL || k == symbols::K_INT_ARRAY) return c->type;
-    return k;
-}
-
-void level_link(Cell* c) {
-    Cell* head = cond_stack[cur_level - 1].assigned;
-    c->next_assigned = head->next_assigned;
-    if (head->next_assigned) head->next_assigned->prev_assigned = c;
-    c->prev_assigned = head;
-    head->next_assigned = c;
-}
-
 void level_unlink(Cell* c) {
     if (c->prev_assigned) c->prev_assigned->next_assigned = c->next_assigned;
     if (c->next_assigned) c->next_assigned->prev_assigned = c->prev_assigned;
@@ -187,7 +170,7 @@ void logic_prefer_smaller(Cell* c) {
 
 Cell* int_to_logic(const Cell* c) {
     std::int32_t v = *c->ip;
-    if (driver::pass_no == 2 && v != 0 && v != 1) driver::report(Msg::IntNotZeroOrOne, Severity::Warning, &op_pos);
+    if (base::pass_no == 2 && v != 0 && v != 1) base::report(Msg::IntNotZeroOrOne, Severity::Warning, &base::op_pos);
     return v ? true_cell : false_cell;
 }
 
@@ -212,4 +195,4 @@ BF* output_function(Cell* c) {
     return f;
 }
 
-}  // namespace interp
+}  // namespace cells

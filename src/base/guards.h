@@ -1,9 +1,9 @@
 // Nested source text (blocks, branches, parentheses) is walked by recursion;
 // past this depth the run ends with message 65 before the stack runs out.
 #pragma once
-#include "driver/diag.h"
+#include "base/diag.h"
 
-namespace driver {
+namespace base {
 
 constexpr int MAX_NESTING = 1000;
 
@@ -21,4 +21,4 @@ private:
     int& depth_;
 };
 
-}  // namespace driver
+}  // namespace base

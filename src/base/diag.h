@@ -1,8 +1,8 @@
 // Numbered diagnostics and their report formats.
 #pragma once
-#include "source/store.h"
+#include "base/position.h"
 
-namespace driver {
+namespace base {
 
 constexpr int MESSAGE_COUNT = 109;
 extern const char* const message_table[MESSAGE_COUNT];
@@ -133,20 +133,24 @@ enum class Severity : int {
     Fatal = 4,
 };
 
-// The file named by the last "file" line printed, shared by report_text and
-// pp_report; a file line is printed only when a message's file differs.
+// The file named by the last "file" line printed; a file line is printed
+// only when a message's file differs.
 constexpr int LAST_FILE_MAX = 80;
 extern char last_file_printed[LAST_FILE_MAX + 1];
+// Prints the "file" line (format with one %s) when name is not the file
+// named last.
+void note_file(const char* name, const char* format);
 
-void report(Msg msg, Severity severity, const source::SrcPos* pos);
-void report_d(long value, Msg msg, Severity severity, const source::SrcPos* pos);
-void report_s(const char* text, Msg msg, Severity severity, const source::SrcPos* pos);
-void report_c(char c, Msg msg, Severity severity, const source::SrcPos* pos);
-void report_text(const char* text, Severity severity, const source::SrcPos* pos);
+// Passes over the rest of the statement in hand after an error that abandons
+// it while checking; the tokenizer installs it when the store is loaded.
+extern void (*skip_statement_hook)();
 
-// Preprocessor messages: plain texts with a line number of the file being read.
-void pp_report(const char* text, Severity severity, int line);
+void report(Msg msg, Severity severity, const SrcPos* pos);
+void report_d(long value, Msg msg, Severity severity, const SrcPos* pos);
+void report_s(const char* text, Msg msg, Severity severity, const SrcPos* pos);
+void report_c(char c, Msg msg, Severity severity, const SrcPos* pos);
+void report_text(const char* text, Severity severity, const SrcPos* pos);
 
 [[noreturn]] void internal_error(int number);
 
-}  // namespace driver
+}  // namespace base

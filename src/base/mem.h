@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-namespace logic {
+namespace base {
 
 extern long mem_in_use;
 extern long mem_peak;
@@ -12,4 +12,4 @@ void* mem_alloc(std::size_t size);
 // The caller passes the size it allocated.
 void mem_free(void* p, std::size_t size);
 
-}  // namespace logic
+}  // namespace base

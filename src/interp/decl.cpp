@@ -1,28 +1,32 @@
 // Declaration statements: string, bool, int, inputs, outputs, nodes,
 // flip-flops, arrays and groups.  The same statements type the parameters
 // and declare the locals of user functions.
-#include "symbols/decl.h"
+#include "interp/decl.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
-#include "driver/diag.h"
-#include "driver/run.h"
+#include "base/diag.h"
+#include "base/run.h"
 #include "interp/expr.h"
 #include "interp/func.h"
-#include "logic/mem.h"
+#include "base/mem.h"
 #include "source/tokenizer.h"
 #include "symbols/attrib.h"
 #include "symbols/symtab.h"
 
-namespace symbols {
+namespace interp {
 
-using driver::Msg;
-using driver::Severity;
+using namespace cells;
 
-using interp::Cell;
+using namespace symbols;
+
+using base::Msg;
+using base::Severity;
+
+using cells::Cell;
 using source::cur_char;
 using source::cur_pos;
 
@@ -72,8 +76,8 @@ AttrValue* take_attrs(AttrValue*& cur) {
 
 Cell* shared_clock() {
     if (!clock_cell) {
-        clock_cell = interp::cell_new(interp::VT_LOGIC);
-        clock_cell->dflags |= interp::DF_NAMED | interp::DF_CLOCK;
+        clock_cell = cells::cell_new(cells::VT_LOGIC);
+        clock_cell->dflags |= cells::DF_NAMED | cells::DF_CLOCK;
     }
     return clock_cell;
 }
@@ -135,12 +139,12 @@ int read_dimension(int max) {
     std::int32_t n = 0;
     if (interp::eval_int(true, &n)) return 0;
     if (cur_char != ']') {
-        driver::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+        base::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
         return 0;
     }
     source::skip_char();
     if (n < 1 || n > max) {
-        driver::report(Msg::IllegalDimensionSize, Severity::AbandonStatement, &dim_pos);
+        base::report(Msg::IllegalDimensionSize, Severity::AbandonStatement, &dim_pos);
         return 0;
     }
     return n;
@@ -160,7 +164,7 @@ bool declare_integer_array(const char* name) {
     if (!e) return false;
     Cell* c = e->value;
     c->count = n;
-    c->ints = static_cast<std::int32_t*>(logic::mem_alloc(sizeof(std::int32_t) * n));
+    c->ints = static_cast<std::int32_t*>(base::mem_alloc(sizeof(std::int32_t) * n));
     std::memset(c->ints, 0, sizeof(std::int32_t) * n);
     return true;
 }
@@ -205,7 +209,7 @@ namespace {
 bool declare_array_form(int kind, const char* name, AttrValue*& attrs) {
     using namespace interp;
     if (kind == K_STRING) {
-        driver::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
+        base::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
         return false;
     }
     source::skip_char();
@@ -226,14 +230,14 @@ bool declare_array_form(int kind, const char* name, AttrValue*& attrs) {
     if (scope_params) {
         // Inside a function only the open form types a parameter group.
         if (!open) {
-            driver::report(Msg::IllegalStructure, Severity::AbandonStatement, &decl_pos);
+            base::report(Msg::IllegalStructure, Severity::AbandonStatement, &decl_pos);
             return false;
         }
         return declare_symbol(name, kind + K_ARRAY + K_OPEN, true) != nullptr;
     }
     if (open) {
         // No size where one is needed: the expression is missing at `]`.
-        driver::report(Msg::IllegalExpression, Severity::AbandonStatement, &close_pos);
+        base::report(Msg::IllegalExpression, Severity::AbandonStatement, &close_pos);
         return false;
     }
     bool with_part = kind == K_NODE || kind == K_FF;
@@ -251,7 +255,7 @@ bool declare_array_form(int kind, const char* name, AttrValue*& attrs) {
 // Adds elements j..i (ascending) of an array or group to a group being built.
 bool add_range(Cell* group, Cell* from, int j, int i) {
     int k = 0;
-    for (interp::ListNode* n = from->elems; n && n->cell && k <= i; n = n->next, ++k)
+    for (cells::ListNode* n = from->elems; n && n->cell && k <= i; n = n->next, ++k)
         if (k >= j) group_append(group, n->cell);
     return true;
 }
@@ -264,13 +268,13 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
         source::next_token();
         source::SrcPos item_pos = source::tok_pos;
         if (g->count >= MAX_GROUP_ITEMS) {
-            driver::report(Msg::TooManyElements, Severity::AbandonStatement, &item_pos);
+            base::report(Msg::TooManyElements, Severity::AbandonStatement, &item_pos);
             return false;
         }
         std::string_view word = source::token_raw;
         if (word == "0" || word == "1") {
             if (item_kind && item_kind != K_BOOL) {
-                driver::report(Msg::IllegalMix, Severity::AbandonStatement, &item_pos);
+                base::report(Msg::IllegalMix, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             item_kind = K_BOOL;
@@ -283,27 +287,27 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
             char name[source::TOKEN_BUF];
             std::strcpy(name, source::token_raw);
             if (scope_params && find_symbol(*scope_params, name)) {
-                driver::report(Msg::IllegalParameterUse, Severity::AbandonStatement, &item_pos);
+                base::report(Msg::IllegalParameterUse, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             Cell* v = lookup_symbol(name);
             if (!v) {
-                driver::report(Msg::UndefinedVariable, Severity::AbandonStatement, &item_pos);
+                base::report(Msg::UndefinedVariable, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             source::take_token();
             int k = v->symbol ? v->symbol->kind : 0;
             int base = k % K_ARRAY;
             if (base != K_BOOL && base != K_INPUT && base != K_OUTPUT && base != K_NODE && base != K_FF) {
-                driver::report(Msg::IllegalType, Severity::AbandonStatement, &item_pos);
+                base::report(Msg::IllegalType, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             if (item_kind && item_kind != base) {
-                driver::report(Msg::IllegalMix, Severity::AbandonStatement, &item_pos);
+                base::report(Msg::IllegalMix, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             if (v->dflags & DF_VARLEN) {
-                driver::report(Msg::VarlenGroupAsElement, Severity::AbandonStatement, &item_pos);
+                base::report(Msg::VarlenGroupAsElement, Severity::AbandonStatement, &item_pos);
                 return false;
             }
             item_kind = base;
@@ -322,19 +326,19 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
                     if (eval_int(true, &j)) return false;
                 }
                 if (i < 0 || i >= v->count) {
-                    driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
+                    base::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
                     return false;
                 }
                 if (j > i) {
-                    driver::report(Msg::LeftIndexNotGreater, Severity::AbandonStatement, &index_pos);
+                    base::report(Msg::LeftIndexNotGreater, Severity::AbandonStatement, &index_pos);
                     return false;
                 }
                 if (j < 0) {
-                    driver::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
+                    base::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
                     return false;
                 }
                 if (cur_char != ']') {
-                    driver::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+                    base::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
                     return false;
                 }
                 source::skip_char();
@@ -349,7 +353,7 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
             source::skip_char();
             return true;
         }
-        driver::report(Msg::CommaOrBracketExpected, Severity::AbandonStatement, &cur_pos);
+        base::report(Msg::CommaOrBracketExpected, Severity::AbandonStatement, &cur_pos);
         return false;
     }
 }
@@ -361,7 +365,7 @@ bool read_declared_name(char* name) {
     decl_pos = source::tok_pos;
     std::strcpy(name, source::token_raw);
     if (!source::is_identifier(name)) {
-        driver::report(Msg::IllegalSymbol, Severity::AbandonStatement, &decl_pos);
+        base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &decl_pos);
         return false;
     }
     source::take_token();
@@ -375,13 +379,13 @@ void group_declaration() {
     if (!read_declared_name(name)) return;
     for (char expected : {'=', '['}) {
         if (cur_char != expected) {
-            driver::report_c(expected, Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+            base::report_c(expected, Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             return;
         }
         source::skip_char();
     }
     if (cur_char == ']') {
-        driver::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
+        base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &cur_pos);
         return;
     }
     Symbol* e = declare_symbol(name, K_ARRAY + K_BOOL, true);
@@ -393,7 +397,7 @@ void group_declaration() {
     // flip-flops.
     bool local = scope_params && !param_phase;
     if (ok && local && item_kind != K_BOOL) {
-        driver::report(Msg::LocalTypeNotAccepted, Severity::AbandonStatement, &decl_pos);
+        base::report(Msg::LocalTypeNotAccepted, Severity::AbandonStatement, &decl_pos);
         ok = false;
     }
     if (ok) {
@@ -407,7 +411,7 @@ void group_declaration() {
             if (item_kind == K_NODE || item_kind == K_FF) build_part_group(g);
         }
         if (cur_char != ';') {
-            driver::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+            base::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
             ok = false;
         } else {
             source::skip_char();
@@ -431,7 +435,7 @@ int declaration_statement() {
     if (!source::token_pending()) return 1;
     int kind = keyword_kind(source::token);
     if (!kind) return 1;
-    ++driver::decl_count;
+    ++base::decl_count;
     source::take_token();
     if (kind == KIND_GROUP || kind == K_STRING || kind == K_BOOL || kind == K_INT) {
         source::next_token();
@@ -463,9 +467,9 @@ int declaration_statement() {
             source::skip_char();
             return 0;
         }
-        driver::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
+        base::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
         return 0;
     }
 }
 
-}  // namespace symbols
+}  // namespace interp

@@ -1,0 +1,124 @@
+// Report texts and file lines, written to a captured diagnostics stream.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/diag.h"
+#include "base/run.h"
+
+namespace {
+
+using base::Msg;
+using base::Severity;
+
+class DiagTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        out_ = std::tmpfile();
+        ASSERT_NE(out_, nullptr);
+        base::error_stream = out_;
+        base::last_file_printed[0] = '\0';
+        base::max_severity = 0;
+        base::pass_no = 1;
+    }
+    void TearDown() override {
+        base::error_stream = stdout;
+        std::fclose(out_);
+    }
+    std::string printed() {
+        std::fflush(out_);
+        std::rewind(out_);
+        std::string all;
+        char buf[512];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, out_)) > 0) all.append(buf, n);
+        std::rewind(out_);
+        if (ftruncate(fileno(out_), 0) != 0) ADD_FAILURE();
+        return all;
+    }
+    static base::Segment segment(const char* file, int line, int column,
+                                   const base::MacroOrigin* origin = nullptr) {
+        static char text[] = "x";
+        return base::Segment{nullptr, line, column, file, origin, 1, text};
+    }
+    FILE* out_ = nullptr;
+};
+
+TEST_F(DiagTest, ArgumentsFillTheConversionOfTheText) {
+    base::Segment s = segment("a.src", 7, 1);
+    base::SrcPos at{&s, 12};
+    base::report_d(-1, Msg::IllegalStatusCode, Severity::Warning, &at);
+    base::report_d(42, Msg::FileNotOpen, Severity::Warning, &at);
+    base::report_d(100000, Msg::NotStabilized, Severity::Warning, &at);
+    base::report_s("abc", Msg::UndefinedAttribute, Severity::Warning, &at);
+    base::report_c('x', Msg::IllegalConversion, Severity::Warning, &at);
+    base::report_c(';', Msg::CharExpected, Severity::Warning, &at);
+    base::report(Msg::IllegalDimension, Severity::Warning, &at);
+    EXPECT_EQ(printed(),
+              "*** file:  a.src \n"
+              " **warning** line:   7  col:  12   illegal value (ffffffff HEX)\n"
+              " **warning** line:   7  col:  12   file number 42 is not open\n"
+              " **warning** line:   7  col:  12   network did not stabilize after 100000 steps\n"
+              " **warning** line:   7  col:  12   undefined attribute 'abc'\n"
+              " **warning** line:   7  col:  12   illegal conversion specifier 'x'\n"
+              " **warning** line:   7  col:  12    ; expected\n"
+              " **warning** line:   7  col:  12   illegal dimension specifier\n");
+    EXPECT_EQ(base::max_severity, 1);
+}
+
+TEST_F(DiagTest, FormattedTextIsCutTo127Characters) {
+    base::Segment s = segment("a.src", 1, 1);
+    base::SrcPos at{&s, 1};
+    std::string name(200, 'n');
+    base::report_s(name.c_str(), Msg::OutputFileOpen, Severity::Warning, &at);
+    std::string text = "error trying to open file '" + name;
+    EXPECT_EQ(printed(), "*** file:  a.src \n **warning** line:   1  col:   1   " +
+                             text.substr(0, 127) + "\n");
+}
+
+TEST_F(DiagTest, FileLinesAndMacroOrigins) {
+    base::Segment main_seg = segment("main.src", 4, 1);
+    base::MacroOrigin here{4, 9, "main.src"};
+    base::Segment same_file_body = segment("main.src", 1, 11, &here);
+    base::MacroOrigin there{5, 3, "main.src"};
+    base::Segment other_file_body = segment("defs.h", 2, 13, &there);
+    base::Segment defs_seg = segment("defs.h", 3, 1);
+
+    base::SrcPos a{&main_seg, 2}, b{&same_file_body, 12}, c{&other_file_body, 14}, d{&defs_seg, 5};
+    base::report(Msg::UnexpectedCharacter, Severity::ContinueChecking, &a);
+    base::report(Msg::UnexpectedCharacter, Severity::ContinueChecking, &b);
+    base::report(Msg::UnexpectedCharacter, Severity::ContinueChecking, &c);
+    base::report(Msg::UnexpectedCharacter, Severity::Warning, &d);
+    EXPECT_EQ(printed(),
+              "*** file:  main.src \n"
+              " ** error ** line:   4  col:   2   unexpected character\n"
+              " ** error ** line:   4  col:   9\n"
+              "     (line:   1  col:  12)    unexpected character\n"
+              " ** error ** line:   5  col:   3\n"
+              "     (defs.h   line:   2  col:  14)    unexpected character\n"
+              "*** file:  defs.h \n"
+              " **warning** line:   3  col:   5   unexpected character\n");
+    EXPECT_EQ(base::max_severity, 3);
+}
+
+TEST(DiagDeathTest, ErrorsInPass2EndTheRun) {
+    static char text[] = "x";
+    static base::Segment s{nullptr, 2, 1, "a.src", nullptr, 1, text};
+    base::SrcPos at{&s, 3};
+    base::error_stream = stderr;
+    base::pass_no = 2;
+    EXPECT_EXIT(base::report(Msg::UndefinedVariable, Severity::ContinueChecking, &at), ::testing::ExitedWithCode(2),
+                "line:   2  col:   3   undefined variable\n\n\n\\*\\*\\* errors detected \\*\\*\\*");
+    EXPECT_EXIT(base::report(Msg::InsufficientMemory, Severity::Fatal, nullptr), ::testing::ExitedWithCode(2),
+                " \\*\\* error \\*\\*  insufficient memory\n \n");
+    EXPECT_EXIT(base::internal_error(412), ::testing::ExitedWithCode(2),
+                "\n \\*\\* internal error no.   412 \\*\\* execution aborted \\*\\*\n");
+    base::error_stream = stdout;
+    base::pass_no = 0;
+}
+
+}  // namespace
