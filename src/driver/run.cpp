@@ -89,7 +89,8 @@ void pass1() {
             source::next_token();
         }
     }
-    if (source::cur_char != ';') report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
+    source::take_token();  // the word end
+    source::expect(';');
 
     verbose_line("\n**** checking syntax of functions ****\n");
     interp::check_function_bodies();

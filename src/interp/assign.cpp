@@ -248,8 +248,7 @@ void assignment_statement() {
     source::skip_blanks();
     Cell* value = expr_eval(nullptr);
     if (!value) return;
-    if (source::cur_char != ';' || source::token_pending()) {
-        base::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
+    if (!source::expect(';')) {
         cell_free(value);
         return;
     }

@@ -132,8 +132,7 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
                     }
                 }
             } else {
-                if (cur_char != '=') {
-                    base::report_c('=', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+                if (!source::expect('=')) {
                     return fail(false);
                 }
                 source::skip_char();
@@ -169,8 +168,7 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
             }
             break;
         }
-        if (cur_char != ')') {
-            base::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+        if (!source::expect(')')) {
             return fail(false);
         }
         source::skip_char();
@@ -265,8 +263,7 @@ int attribute_statement() {
             values.push_back(copy_text(value));
         }
     }
-    if (cur_char != ';') {
-        base::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+    if (!source::expect(';')) {
         return drop_values();
     }
     source::skip_char();

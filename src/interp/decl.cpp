@@ -138,8 +138,7 @@ int read_dimension(int max) {
     source::SrcPos dim_pos = cur_pos;
     std::int32_t n = 0;
     if (interp::eval_int(true, &n)) return 0;
-    if (cur_char != ']') {
-        base::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+    if (!source::expect(']')) {
         return 0;
     }
     source::skip_char();
@@ -337,8 +336,7 @@ bool read_group_items(Cell* g, Symbol* e, int& item_kind) {
                     base::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
                     return false;
                 }
-                if (cur_char != ']') {
-                    base::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+                if (!source::expect(']')) {
                     return false;
                 }
                 source::skip_char();
@@ -378,8 +376,7 @@ void group_declaration() {
     char name[source::TOKEN_BUF];
     if (!read_declared_name(name)) return;
     for (char expected : {'=', '['}) {
-        if (cur_char != expected) {
-            base::report_c(expected, Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+        if (!source::expect(expected)) {
             return;
         }
         source::skip_char();
@@ -410,8 +407,7 @@ void group_declaration() {
             if (item_kind == K_FF) g->dflags |= DF_FLIPFLOP;
             if (item_kind == K_NODE || item_kind == K_FF) build_part_group(g);
         }
-        if (cur_char != ';') {
-            base::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+        if (!source::expect(';')) {
             ok = false;
         } else {
             source::skip_char();

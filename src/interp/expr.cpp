@@ -126,8 +126,7 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
             source::skip_char();
             left = expr_parse(nullptr, -1);
             if (!left) return nullptr;
-            if (cur_char != ')') {
-                base::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+            if (!source::expect(')')) {
                 cell_free(left);
                 return nullptr;
             }
@@ -251,8 +250,7 @@ Cell* ref_parse(int* index, int flags) {
             base::report(Msg::IndexOutOfRange, Severity::AbandonStatement, &index_pos);
             return nullptr;
         }
-        if (cur_char != ']') {
-            base::report_c(']', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+        if (!source::expect(']')) {
             return nullptr;
         }
         source::skip_char();

@@ -89,8 +89,7 @@ void function_declaration(int result_kind) {
     char name[source::TOKEN_BUF];
     std::strcpy(name, source::token_raw);
     source::take_token();
-    if (cur_char != '(') {
-        base::report_c('(', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+    if (!source::expect('(')) {
         return;
     }
     source::skip_char();
@@ -129,22 +128,16 @@ void function_declaration(int result_kind) {
                 source::skip_char();
                 continue;
             }
-            if (cur_char == ')') {
-                source::skip_char();
-                break;
-            }
-            base::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
-            return leave_declaration();
+            if (!source::expect(')')) return leave_declaration();
+            source::skip_char();
+            break;
         }
     }
     symbols::param_phase = true;
     while (interp::declaration_statement() == 0) {
     }
     symbols::param_phase = false;
-    if (cur_char != '{' || token_pending()) {
-        base::report_c('{', Msg::CharExpected, Severity::AbandonStatement, token_pending() ? &source::tok_pos : &cur_pos);
-        return leave_declaration();
-    }
+    if (!source::expect('{', token_pending() ? &source::tok_pos : &cur_pos)) return leave_declaration();
     source::skip_char();
     std::size_t i = 0;
     for (Symbol* p = f->params.head; p; p = p->next, ++i)
@@ -298,13 +291,11 @@ Cell* call_parse() {
                 source::next_char();
                 source::skip_char();
                 std::int32_t code = 0;
-                if (cur_char != '(') {
-                    base::report_c('(', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+                if (!source::expect('(')) {
                 } else {
                     source::skip_char();
                     if (!eval_int(false, &code)) {
-                        if (cur_char != ')') {
-                            base::report_c(')', Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
+                        if (!source::expect(')')) {
                         } else {
                             source::skip_char();
                             if (base::pass_no == 2) {

@@ -22,11 +22,6 @@ constexpr int VALUE_TEXT_MAX = 1023;
 
 bool pass2() { return base::pass_no == 2; }
 
-bool semicolon() {
-    if (source::cur_char == ';' && !source::token_pending()) return true;
-    base::report_c(';', Msg::CharExpected, Severity::AbandonStatement, &source::cur_pos);
-    return false;
-}
 
 // A quoted value, escapes interpreted and line ends dropped.  A text longer
 // than VALUE_TEXT_MAX is still read up to its closing quote before it is
@@ -66,7 +61,7 @@ bool string_value(std::string& setting) {
     } else if (source::read_name(text, sizeof text)) {
         return false;
     }
-    if (!semicolon()) return false;
+    if (!source::expect(';')) return false;
     if (pass2()) setting = text;
     return true;
 }
@@ -77,7 +72,7 @@ bool yes_no_value(int& setting) {
     source::SrcPos word_pos = source::tok_pos;
     std::string word = source::token;
     source::take_token();
-    if (!semicolon()) return false;
+    if (!source::expect(';')) return false;
     if (word == "yes" || word == "no") {
         if (pass2()) setting = word == "yes";
     } else {
@@ -90,7 +85,7 @@ bool yes_no_value(int& setting) {
 bool int_value(int& setting, int low, int high, const source::SrcPos& value_pos) {
     std::int32_t v = 0;
     if (interp::eval_int(true, &v)) return false;
-    if (!semicolon()) return false;
+    if (!source::expect(';')) return false;
     if (!pass2()) return true;
     if (v < low || v > high) {
         base::report(Msg::IllegalValue, Severity::AbandonStatement, &value_pos);

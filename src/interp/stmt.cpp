@@ -22,6 +22,8 @@
 
 namespace interp {
 
+using source::expect;
+
 using namespace cells;
 
 using base::Msg;
@@ -47,12 +49,6 @@ char last_traced[TRACE_NAME_MAX + 1];
 
 bool pass2() { return base::pass_no == 2; }
 
-// Requires `c` at the current character; reports message 10 otherwise.
-bool expect(char c) {
-    if (cur_char == c && !token_pending()) return true;
-    base::report_c(c, Msg::CharExpected, Severity::AbandonStatement, &cur_pos);
-    return false;
-}
 
 // The mark from which the text after a skipped statement is read again.
 source::Mark resume_mark() { return token_pending() ? source::tok_mark : source::cur_mark; }

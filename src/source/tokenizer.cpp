@@ -130,6 +130,12 @@ void next_token() {
 
 void take_token() { token_raw[0] = '\0'; }
 
+bool expect(char c, const SrcPos* at) {
+    if (cur_char == c && token_raw[0] == '\0') return true;
+    base::report_c(c, Msg::CharExpected, Severity::AbandonStatement, at ? at : &cur_pos);
+    return false;
+}
+
 bool token_is(const char* keyword) {
     return token_raw[0] != '\0' && std::strcmp(token, keyword) == 0;
 }

@@ -28,6 +28,12 @@ inline bool token_pending() { return token_raw[0] != '\0'; }
 // The pending token equals the (lower-case) keyword.
 bool token_is(const char* keyword);
 
+// The character c stands next in the text, with no word token pending before
+// it.  Otherwise " c expected" is reported at `at` (the current character
+// when null), an error that abandons the statement, and the result is false.
+// Every parser that requires a particular character asks here.
+bool expect(char c, const SrcPos* at = nullptr);
+
 void rewind_source();
 void seek_source(Mark mark);
 
