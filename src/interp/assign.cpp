@@ -161,7 +161,9 @@ int merge_pair(Cell* target, const Cell* r, int conflict) {
 int assign(Cell* target, Cell* value, int mode, int element_no) {
     int k = (target->type == VT_STRING && value->type == VT_STRING) ? PAIR_STRING
                                                                       : type_pair(target, value);
-    bool accepted = k == 0 || k == 6 || k == 2 || k == 3 || k == 257 || k == 5 || k == PAIR_STRING;
+    bool accepted = k == PAIR_BOOL_BOOL_DC || k == PAIR_BOOL_BOOL || k == PAIR_BOOL_INT ||
+                    k == PAIR_GROUP_GROUP || k == PAIR_SWAPPED + PAIR_BOOL_GROUP ||
+                    k == PAIR_INT_INT || k == PAIR_STRING;
     if (!accepted) {
         base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &op_pos);
         return 1;
@@ -175,17 +177,18 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
         std::strcpy(logic::block_text(target->text), logic::block_text(value->text));
         return 0;
     }
-    if (k == 5) {
+    if (k == PAIR_INT_INT) {
         *target->ip = *value->ip;
         return 0;
     }
     cells::network_invalidate(target);
-    if (k == 2) {
+    if (k == PAIR_BOOL_INT) {
         value = int_to_logic(value);
-        k = (target->vflags & VF_DC) ? 0 : 6;
+        k = (target->vflags & VF_DC) ? PAIR_BOOL_BOOL_DC : PAIR_BOOL_BOOL;
     }
-    if (k == 0 || k == 6) return assign_logic(target, value, mode, element_no);
-    if (k == 3) {
+    if (k == PAIR_BOOL_BOOL_DC || k == PAIR_BOOL_BOOL)
+        return assign_logic(target, value, mode, element_no);
+    if (k == PAIR_GROUP_GROUP) {
         if ((target->dflags & DF_VARLEN) && target->count < value->count)
             group_grow(target, value->count);
         ListNode* vn = value->elems;
@@ -197,7 +200,7 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
         }
         return 0;
     }
-    int i = 0;  // k == 257: the Boolean goes to every element
+    int i = 0;  // a Boolean assigned to a group goes to every element
     for (ListNode* tn = target->elems; tn && tn->cell; tn = tn->next, ++i)
         if (assign(tn->cell, value, mode, i)) return 1;
     return 0;

@@ -143,7 +143,7 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
     for (;;) {
         if (op < 0) return left;
         int prec = op_table[op].prec;
-        if (prec <= min_prec && prec != 9) return left;
+        if (prec <= min_prec && prec != PREFIX_PREC) return left;
         source::SrcPos pos = cur_pos;
         for (int i = 0; i < op_table[op].len; ++i) source::next_char();
         source::skip_blanks();

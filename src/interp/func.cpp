@@ -10,6 +10,7 @@
 
 #include "builtins/builtin.h"
 #include "base/diag.h"
+#include "base/guards.h"
 #include "base/run.h"
 #include "interp/cond.h"
 #include "interp/expr.h"
@@ -163,6 +164,31 @@ void function_declaration(int result_kind) {
     leave_declaration();
 }
 
+namespace {
+
+// While the bodies are checked a call binds its arguments only to check
+// them: the parameters go back to what they stood for when the call is
+// done, since the body in hand may be the called function's own (a call the
+// syntax check cannot refuse) and its arguments are freed after the call.
+struct CheckedParams {
+    FuncRecord* f;
+    Cell* values[MAX_PARAMS];
+    int count = 0;
+
+    explicit CheckedParams(FuncRecord* func) : f(func) {
+        for (Symbol* q = f->params.head; q && count < MAX_PARAMS; q = q->next) values[count++] = q->value;
+    }
+    ~CheckedParams() {
+        if (base::pass_no == 2) return;
+        int j = 0;
+        for (Symbol* q = f->params.head; q && j < count; q = q->next) q->value = values[j++];
+    }
+    CheckedParams(const CheckedParams&) = delete;
+    CheckedParams& operator=(const CheckedParams&) = delete;
+};
+
+}  // namespace
+
 void check_function_bodies() {
     for (Symbol* e = symbols::globals.head; e; e = e->next) {
         if (e->kind != symbols::K_FUNCTION || !e->value->func->body_seg) continue;
@@ -179,26 +205,13 @@ void check_function_bodies() {
 }
 
 Cell* call_user(FuncRecord* f, ArgFrame& frame) {
-    // While the bodies are checked a call binds its arguments only to check
-    // them: the parameters go back to what they stood for, since the body
-    // in hand may be the called function's own (a call the syntax check
-    // cannot refuse) and its arguments are freed after the call.
-    Cell* checked_params[MAX_PARAMS];
-    int n_checked = 0;
-    for (Symbol* q = f->params.head; q && n_checked < MAX_PARAMS; q = q->next)
-        checked_params[n_checked++] = q->value;
-    auto restore_if_checking = [&] {
-        if (base::pass_no == 2) return;
-        int j = 0;
-        for (Symbol* q = f->params.head; q && j < n_checked; q = q->next) q->value = checked_params[j++];
-    };
+    CheckedParams checked(f);
     Symbol* p = f->params.head;
     int i = 0;
     for (; i < frame.nargs; ++i, p = p->next) {
         op_pos = frame.arg_pos[i];
         if (!p) {
             base::report(Msg::ParameterCount, Severity::AbandonStatement, &op_pos);
-            restore_if_checking();
             return nullptr;
         }
         Cell* arg = frame.args[i];
@@ -215,7 +228,6 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
             replace_argument(frame, i, cell_read(int_to_logic(arg)));
         } else if (pk != ak) {
             base::report(Msg::IllegalArgumentType, Severity::AbandonStatement, &op_pos);
-            restore_if_checking();
             return nullptr;
         }
         give_symbol(frame.args[i], p);
@@ -223,20 +235,19 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     }
     if (p) {
         base::report(Msg::ParameterCount, Severity::AbandonStatement, frame.nargs ? &op_pos : &frame.arg_pos[0]);
-        restore_if_checking();
         return nullptr;
     }
     if (base::pass_no != 2) {
-        restore_if_checking();
         return cell_copy(symbols::proto_for_kind(f->result_kind));
     }
 
-    Context saved = ctx;
-    symbols::SymList* saved_params = symbols::scope_params;
-    symbols::SymList* saved_locals = symbols::scope_locals;
+    // The caller's context, scopes and statement are its own again after
+    // the call.
+    base::Restore saved_ctx(ctx);
+    base::Restore saved_params(symbols::scope_params);
+    base::Restore saved_locals(symbols::scope_locals);
+    base::Restore caller_stmt(stmt_pos);
     source::Mark back = source::cur_mark;
-    // The caller's statement is still the one in hand after the call.
-    source::SrcPos caller_stmt = stmt_pos;
     ctx.cur_function = f;
     ctx.next_state = nullptr;
     ctx.loop_level = -1;
@@ -245,7 +256,9 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     enter_scope(f);
     source::seek_source({f->body_seg, f->body_off});
     f->executing = 1;
-    f->result = cell_new(f->result_kind == VT_GROUP ? VT_VARGROUP : f->result_kind);
+    f->result = cell_new(f->result_kind == symbols::K_ARRAY + symbols::K_BOOL
+                             ? VT_VARGROUP
+                             : symbols::cell_type_for(f->result_kind));
     run_body();
     for (Symbol* l = f->locals.head; l; l = l->next) {
         Cell* c = l->value;
@@ -253,11 +266,7 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
             cell_reset(c);
     }
     cond_pop();
-    ctx = saved;
-    symbols::scope_params = saved_params;
-    symbols::scope_locals = saved_locals;
     source::seek_source(back);
-    stmt_pos = caller_stmt;
     f->executing = 0;
     Cell* r = f->result;
     f->result = nullptr;

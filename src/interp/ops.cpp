@@ -26,19 +26,10 @@ const OpInfo op_table[OP_COUNT] = {
     {"|", 1, 0},  {"^", 1, 1},  {"&", 1, 2},  {"!=", 2, 3}, {"==", 2, 3},
     {"<=", 2, 4}, {">=", 2, 4}, {"<", 1, 4},  {">", 1, 4},  {"<<", 2, 5},
     {">>", 2, 5}, {"-", 1, 6},  {"+", 1, 6},  {"/", 1, 7},  {"*", 1, 7},
-    {"@", 1, 8},  {"!", 1, 9},  {"@", 1, 9},  {"~", 1, 9},  {"-", 1, 9},
+    {"@", 1, 8},  {"!", 1, PREFIX_PREC},  {"@", 1, PREFIX_PREC},  {"~", 1, PREFIX_PREC},  {"-", 1, PREFIX_PREC},
 };
 
 namespace {
-
-constexpr int PAIR_BOOL_BOOL_DC = 0;
-constexpr int PAIR_BOOL_GROUP = 1;
-constexpr int PAIR_BOOL_INT = 2;
-constexpr int PAIR_GROUP_GROUP = 3;
-constexpr int PAIR_GROUP_INT = 4;
-constexpr int PAIR_INT_INT = 5;
-constexpr int PAIR_BOOL_BOOL = 6;
-constexpr int PAIR_SWAPPED = 256;
 
 Cell* illegal_operation() {
     base::report(Msg::IllegalOperation, Severity::AbandonStatement, &op_pos);
@@ -195,7 +186,7 @@ Cell* int_binop(Cell* a, Cell* b, int code) {
 // |, ^, &, != and ==.
 Cell* logical(Cell* a, Cell* b, int code) {
     int k = type_pair(a, b);
-    if (k > 255) {
+    if (k >= PAIR_SWAPPED) {
         std::swap(a, b);
         k -= PAIR_SWAPPED;
     }
@@ -407,10 +398,10 @@ int type_pair(const Cell* a, const Cell* b) {
         if (is_boolean(c)) return 0;
         if (c->type == VT_GROUP || c->type == VT_SIGNAL_GROUP) return 1;
         if (c->type == VT_INT) return 2;
-        return -1;
+        return -1;  // not an operand class
     };
     int ca = cls(a), cb = cls(b);
-    if (ca < 0 || cb < 0) return -1;
+    if (ca < 0 || cb < 0) return PAIR_NONE;
     static const int table[3][3] = {{-2, PAIR_BOOL_GROUP, PAIR_BOOL_INT},
                                     {PAIR_SWAPPED + PAIR_BOOL_GROUP, PAIR_GROUP_GROUP, PAIR_GROUP_INT},
                                     {PAIR_SWAPPED + PAIR_BOOL_INT, PAIR_SWAPPED + PAIR_GROUP_INT,

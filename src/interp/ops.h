@@ -12,6 +12,10 @@ enum OpCode {
 };
 constexpr int OP_COUNT = 20;
 
+// The precedence of the prefix operators: above every infix operator, and
+// binding the operand that follows even where the infix rule would stop.
+constexpr int PREFIX_PREC = 9;
+
 struct OpInfo {
     const char* symbol;
     int len;
@@ -19,7 +23,19 @@ struct OpInfo {
 };
 extern const OpInfo op_table[OP_COUNT];
 
-// Classifies an operand pair (0..6, 257, 258, 260, or -1).
+// Operand pairs.  A pair given in the other order (integer or group first)
+// is PAIR_SWAPPED plus the pair with the operands exchanged.
+constexpr int PAIR_BOOL_BOOL_DC = 0;   // two Booleans, one of them with don't-cares
+constexpr int PAIR_BOOL_GROUP = 1;
+constexpr int PAIR_BOOL_INT = 2;
+constexpr int PAIR_GROUP_GROUP = 3;
+constexpr int PAIR_GROUP_INT = 4;
+constexpr int PAIR_INT_INT = 5;
+constexpr int PAIR_BOOL_BOOL = 6;      // two completely specified Booleans
+constexpr int PAIR_SWAPPED = 256;
+constexpr int PAIR_NONE = -1;          // a string, array or function operand
+
+// Classifies an operand pair: one of the PAIR_ codes.
 int type_pair(const cells::Cell* a, const cells::Cell* b);
 
 // Applies an operator to two operands (prefix operators take b only);

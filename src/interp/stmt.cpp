@@ -173,7 +173,7 @@ void switch_statement() {
     source::skip_char();
     if (!expect('{')) return;
     source::skip_char();
-    Context saved = ctx;
+    base::Restore saved_ctx(ctx);
     ctx.switch_state = state;
     ctx.next_state = next;
     ctx.case_value = 0;
@@ -219,7 +219,6 @@ void switch_statement() {
         stmt_execute();
     }
     source::skip_char();
-    ctx = saved;
     cond_pop();
 }
 
@@ -274,10 +273,9 @@ void while_statement() {
         if (eval_int(false, &n)) return;
         if (!expect(')')) return;
         source::skip_char();
-        Context saved = ctx;
+        base::Restore saved_ctx(ctx);
         ctx.loop_level = cond_depth;
         stmt_execute();
-        ctx = saved;
         return;
     }
     source::Mark cond_mark = source::cur_mark;
@@ -287,7 +285,7 @@ void while_statement() {
     source::Mark body = source::cur_mark;
     source::skip_one_statement();
     source::Mark after = resume_mark();
-    Context saved = ctx;
+    base::Restore saved_ctx(ctx);
     ctx.loop_level = cond_depth;
     cond_push(true_cell);
     while (n != 0) {
@@ -296,7 +294,6 @@ void while_statement() {
         if (eval_int(false, &n)) return;
     }
     cond_pop();
-    ctx = saved;
     source::seek_source(after);
 }
 
@@ -332,11 +329,10 @@ void for_statement() {
     }
     if (!expect(')')) return;
     source::skip_char();
-    Context saved = ctx;
+    base::Restore saved_ctx(ctx);
     ctx.loop_level = cond_depth;
     if (!pass2()) {
         stmt_execute();
-        ctx = saved;
         return;
     }
     source::Mark body = source::cur_mark;
@@ -353,7 +349,6 @@ void for_statement() {
         if (next > INT32_MAX || next < INT32_MIN) break;
     }
     cond_pop();
-    ctx = saved;
     source::seek_source(after);
 }
 
@@ -391,7 +386,7 @@ void return_statement(bool all_paths) {
     }
     if (!pass2()) {
         int k = f->result_kind;
-        bool ok = k == v->type || (k == symbols::K_BOOL && v->type == VT_INT);
+        bool ok = v->type == symbols::cell_type_for(k) || (k == symbols::K_BOOL && v->type == VT_INT);
         cell_free(v);
         if (!ok) {
             base::report(Msg::ReturnTypeMismatch, Severity::AbandonStatement, &return_pos);
@@ -401,7 +396,7 @@ void return_statement(bool all_paths) {
         return;
     }
     op_pos = return_pos;
-    bool boolean = f->result_kind == symbols::K_BOOL || f->result_kind == VT_GROUP;
+    bool boolean = f->result_kind == symbols::K_BOOL || f->result_kind == symbols::K_ARRAY + symbols::K_BOOL;
     if (boolean && assign(f->result, v, MODE_QUIET, -1)) {
         cell_free(v);
         return;

@@ -75,15 +75,6 @@ Symbol* append_with_cell(SymList& list, const char* name, int kind, int cell_typ
     return e;
 }
 
-int cell_type_for(int kind) {
-    if (kind == 129 || kind == cells::VT_VARGROUP) return kind;
-    if (kind == K_OUTPUT) return cells::VT_LOGIC;
-    if (kind == K_ARRAY + K_OUTPUT) return cells::VT_GROUP;
-    if (kind & K_ARRAY) return cells::VT_SIGNAL_GROUP;
-    if (kind == K_NODE || kind == K_FF) return cells::VT_SIGNAL;
-    return kind;
-}
-
 bool is_design_kind(int kind) {
     int k = kind % K_ARRAY;
     return k == K_INPUT || k == K_OUTPUT || k == K_NODE || k == K_FF;
@@ -273,6 +264,25 @@ int declared_kind(const Cell* c) {
     int k = c->symbol->kind;
     if (k == K_ARRAY + K_BOOL || k == K_INT_ARRAY) return c->type;
     return k;
+}
+
+int cell_type_for(int kind) {
+    using namespace cells;
+    switch (kind) {
+    case K_BOOL:
+    case K_OUTPUT: return VT_LOGIC;
+    case K_INPUT:
+    case K_NODE:
+    case K_FF: return VT_SIGNAL;
+    case K_INT: return VT_INT;
+    case K_INT_ARRAY: return VT_INT_ARRAY;
+    case K_FUNCTION: return VT_FUNCTION;
+    case K_STRING: return VT_STRING;
+    case K_ARRAY + K_BOOL:
+    case K_ARRAY + K_OUTPUT: return VT_GROUP;
+    case K_OPEN + K_ARRAY + K_BOOL: return VT_VARGROUP;
+    default: return (kind & K_ARRAY) ? VT_SIGNAL_GROUP : kind;
+    }
 }
 
 }  // namespace symbols

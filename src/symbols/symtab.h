@@ -79,6 +79,10 @@ void build_variable_lists();
 // Releases what the variables still hold at the end of the run.
 void release_variables();
 
+// The type of the cell that holds a variable (or a function's result) of
+// the given kind.
+int cell_type_for(int kind);
+
 // The kind of the variable behind a cell: its entry's kind, except that
 // groups of bool and integer arrays (and temporaries) give the cell type.
 int declared_kind(const cells::Cell* cell);
