@@ -206,6 +206,7 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
     return 0;
 }
 
+// assignment: ref ( "=" | ":=" | "<=" ) expr ";"
 void assignment_statement() {
     if (!source::is_identifier(source::token_raw)) {
         base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);

@@ -78,6 +78,8 @@ cells::ListNode* first_node(Cell* group) { return group->elems; }
 
 }  // namespace
 
+// attrib_list: "(" attrib { "," attrib } ")"
+// attrib:      name [ "=" value ]
 AttrValue* parse_attrib_values(AttrDef* defs) {
     if (param_phase) {
         base::report(Msg::IllegalDeclaration, Severity::AbandonStatement, &cur_pos);
@@ -201,6 +203,8 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
     return first;
 }
 
+// attrib_stmt: ( "input_attrib" | "output_attrib" | "node_attrib" | "ff_attrib"
+//               | "anyout_attrib" ) name ( "%n" | "%v" | "%s" | { value } ) ";"
 int attribute_statement() {
     source::next_token();
     if (!source::token_pending()) return 1;

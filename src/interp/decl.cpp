@@ -370,7 +370,8 @@ bool read_declared_name(char* name) {
     return true;
 }
 
-// group name = [ item, ... ];  The group refers to the variables' own cells.
+// group_decl: "group" name "=" "[" item { "," item } "]" ";"
+// The group refers to the variables' own cells.
 void group_declaration() {
     using namespace interp;
     char name[source::TOKEN_BUF];
@@ -426,6 +427,10 @@ bool is_group_alias(const Symbol* local) {
     return false;
 }
 
+// declaration: type [ attrib_list ] decl_item { "," decl_item } ";"
+//            | group_decl | function_decl
+// type:        "bool" | "int" | "string" | "inp" | "out" | "node" | "ff" (and long forms)
+// decl_item:   name [ "[" expr "]" ]
 int declaration_statement() {
     source::next_token();
     if (!source::token_pending()) return 1;

@@ -77,6 +77,7 @@ void replace_argument(ArgFrame& frame, int i, Cell* value) {
 
 }  // namespace
 
+// function_decl: type name "(" [ name { "," name } ] ")" { declaration } "{" { stmt } "}"
 void function_declaration(int result_kind) {
     source::SrcPos name_pos = source::tok_pos;
     if (!source::is_identifier(source::token_raw)) {
@@ -273,6 +274,8 @@ Cell* call_user(FuncRecord* f, ArgFrame& frame) {
     return r;
 }
 
+// call: name "(" [ arg { "," arg } ] ")"
+// arg:  expr | ref | "$v" "(" expr ")"
 Cell* call_parse() {
     ArgFrame frame{};
     std::size_t name_len = std::min<std::size_t>(std::strlen(source::token_raw), builtins::NAME_LEN);

@@ -102,6 +102,7 @@ struct StringKey {
 
 }  // namespace
 
+// setparam_stmt: "setparam" key ( quoted_text | word | expr ) ";"
 void setparam_statement() {
     source::take_token();
     source::next_token();

@@ -74,6 +74,9 @@ bool take_else(const char* word) {
     return true;
 }
 
+// if_stmt:    "if" "(" expr ")" stmt [ "else" stmt ]
+// dot_if_stmt: ".if" "(" expr ")" stmt [ ".else" stmt ]
+// An integer condition chooses a branch; a Boolean one opens a condition level.
 void if_statement(bool dotted) {
     const char* else_word = dotted ? ".else" : "else";
     source::take_token();
@@ -126,6 +129,8 @@ void if_statement(bool dotted) {
     if (take_else(else_word)) stmt_execute();
 }
 
+// switch_stmt: ".switch" "(" group [ "," group ] ")" "{" { label | stmt } "}"
+// label:       ( "case" | "@" ) expr { "," expr } ":"
 void switch_statement() {
     source::take_token();
     if (!expect('(')) return;
@@ -222,7 +227,8 @@ void switch_statement() {
     cond_pop();
 }
 
-// stay / xstay / jump / xjump: assign a state number to the next-state group.
+// next_state_stmt: ( "stay" | "xstay" ) ";" | ( "jump" | "xjump" ) expr ";"
+// Assigns a state number to the next-state group.
 void next_state_statement(bool jump, int mode) {
     // The jump expression may call a function whose statements move
     // stmt_pos; the assignment reports at this statement's keyword.
@@ -264,6 +270,7 @@ bool run_iteration(source::Mark body) {
     return !logic::bf_empty(cond_stack[cond_depth - 1].cond);
 }
 
+// while_stmt: "while" "(" expr ")" stmt
 void while_statement() {
     source::take_token();
     if (!expect('(')) return;
@@ -297,6 +304,7 @@ void while_statement() {
     source::seek_source(after);
 }
 
+// for_stmt: "for" "(" name "=" expr "," expr [ "," expr ] ")" stmt
 void for_statement() {
     source::take_token();
     if (!expect('(')) return;
@@ -352,7 +360,8 @@ void for_statement() {
     source::seek_source(after);
 }
 
-// break / continue and their v1. forms.
+// leave_stmt: ( "break" | "continue" | "v1.break" | "v1.continue" ) ";"
+// Leaves the loop (break) or its iteration (continue): v1. forms on every path.
 void leave_statement(bool is_break, bool all_paths) {
     source::take_token();
     if (!expect(';')) return;
@@ -369,6 +378,7 @@ void leave_statement(bool is_break, bool all_paths) {
     cond_break(c, is_break ? ctx.loop_level : ctx.loop_level + 1);
 }
 
+// return_stmt: ( "return" | "v1.return" ) expr ";"
 void return_statement(bool all_paths) {
     // The value may call a function whose statements move stmt_pos.
     const source::SrcPos return_pos = stmt_pos;
@@ -412,6 +422,7 @@ void return_statement(bool all_paths) {
     source::skip_char();
 }
 
+// values_stmt: "values" "(" [ ref "=" expr { "," ref "=" expr } ] ")" ";"
 void values_statement() {
     source::take_token();
     if (current_cond != logic::bf_one) base::report_s("values", Msg::UnderBooleanCondition, Severity::Warning, &stmt_pos);
@@ -458,6 +469,7 @@ void values_statement() {
     source::skip_char();
 }
 
+// call_stmt: name "(" [ arg { "," arg } ] ")" ";"
 void call_statement() {
     Cell* r = call_parse();
     if (!r) return;
@@ -468,6 +480,9 @@ void call_statement() {
 
 }  // namespace
 
+// stmt: "{" { stmt } "}" | if_stmt | dot_if_stmt | switch_stmt | next_state_stmt
+//     | while_stmt | for_stmt | leave_stmt | return_stmt | values_stmt
+//     | setparam_stmt | call_stmt | assignment
 void stmt_execute() {
     base::NestingGuard nesting(stmt_nesting);
     source::next_token();
