@@ -1,20 +1,21 @@
-// The run driver: start-up, loading, the two passes over the source store,
-// the end-of-run checks and the ways a run ends.
-#include "base/run.h"
+// The run driver: start-up, loading, the two passes over the source store
+// and the end-of-run checks.
 #include "driver/run.h"
-#include "base/settings.h"
+
 #include <cstdlib>
 #include <cstring>
-#include "base/console.h"
+
 #include "base/diag.h"
+#include "base/mem.h"
+#include "base/run.h"
+#include "base/settings.h"
 #include "cells/cell.h"
-#include "interp/cond.h"
+#include "cells/levels.h"
+#include "interp/decl.h"
 #include "interp/func.h"
 #include "interp/stmt.h"
 #include "logic/bf.h"
-#include "base/mem.h"
 #include "source/tokenizer.h"
-#include "interp/decl.h"
 #include "symbols/symtab.h"
 
 namespace driver {
