@@ -91,14 +91,23 @@ int take_d_suffix(Cell*& cell, int* index) {
 }  // namespace
 
 int op_find() {
-    char c = cur_char, n = source::next_ch;
-    for (int i = 0; i < OP_NOT; ++i) {
-        const char* s = op_table[i].symbol;
-        if (s[0] == c && s[1] == n) return i;
+    // Two-character operators first: "!=", "==", "<=", ">=", "<<", ">>".
+    const char n = source::next_ch;
+    switch (cur_char) {
+    case '|': return OP_OR;
+    case '^': return OP_XOR;
+    case '&': return OP_AND;
+    case '!': return n == '=' ? OP_NE : -2;
+    case '=': return n == '=' ? OP_EQ : -2;
+    case '<': return n == '=' ? OP_LE : n == '<' ? OP_SHL : OP_LT;
+    case '>': return n == '=' ? OP_GE : n == '>' ? OP_SHR : OP_GT;
+    case '-': return OP_SUB;
+    case '+': return OP_ADD;
+    case '/': return OP_DIV;
+    case '*': return OP_MUL;
+    case '@': return OP_WIDTH;
+    default: return -2;
     }
-    for (int i = 0; i < OP_NOT; ++i)
-        if (op_table[i].len == 1 && op_table[i].symbol[0] == c) return i;
-    return -2;
 }
 
 static Cell* expr_parse_level(Cell* first, int min_prec);
