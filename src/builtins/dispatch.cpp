@@ -193,8 +193,8 @@ int ck_printf(ArgFrame& f) {
 
 // In the order of dispatch.  Entries without a run function give their
 // checking value while executing too: their work comes with the parts of
-// the system that own it (simulation, minimization, PLA files, attributes,
-// formatted printing, files and strings).
+// the system that own it (simulation, minimization, attributes, formatted
+// printing, files and strings).
 const Builtin table[] = {
     {"eval", ck_eval, PH_INT, nullptr},
     {"clockff", ck_clockff, PH_INT, nullptr},

@@ -4,6 +4,7 @@
 #include "builtins/pla.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -522,8 +523,9 @@ void pla_write(int stream_no, FILE* f, const Cell* inputs, const ListNode* outpu
         text[static_cast<std::size_t>(ni)] = ' ';
         std::fill(text.begin() + ni + 1, text.end(), '~');
         // The best head may itself advance below, so compare against a copy.
-        std::vector<Word> cube(value, value + W);
-        cube.insert(cube.end(), care, care + W);
+        std::array<Word, 2 * logic::MAX_NWORDS> cube;
+        std::copy(value, value + W, cube.begin());
+        std::copy(care, care + W, cube.begin() + W);
         any = false;
         for (Column& col : columns) {
             if (col.done()) continue;
