@@ -11,6 +11,7 @@
 #include "interp/cond.h"
 #include "interp/func.h"
 #include "interp/ops.h"
+#include "source/token_cache.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
 
@@ -66,6 +67,15 @@ Cell* int_constant(std::int32_t v) {
     c->ival = v;
     c->vflags |= VF_DC;
     return c;
+}
+
+// A converted number, kept with its token for the next time it is read.
+Cell* remember_number(source::CachedToken* cached, std::int32_t v) {
+    if (cached) {
+        cached->number = v;
+        cached->number_pass = static_cast<std::uint8_t>(base::pass_no);
+    }
+    return int_constant(v);
 }
 
 // Takes a ':d' suffix on a flip-flop reference: -1 after a message, 0 when
@@ -227,11 +237,9 @@ Cell* operand_parse() {
 }
 
 Cell* ref_parse(int* index, int flags) {
-    char name[source::TOKEN_BUF];
-    std::strcpy(name, source::token_raw);
     source::SrcPos name_pos = source::tok_pos;
+    Cell* cell = symbols::lookup_token_symbol();
     source::take_token();
-    Cell* cell = symbols::lookup_symbol(name);
     if (!cell) {
         base::report(Msg::UndefinedVariable, Severity::AbandonStatement, &name_pos);
         return nullptr;
@@ -305,6 +313,12 @@ Cell* ref_value(Cell* cell, int index) {
 }
 
 Cell* number_parse() {
+    // A number converted at this place in this pass before has its value.
+    source::CachedToken* const cached = source::token_entry;
+    if (cached && cached->number_pass == base::pass_no) {
+        source::take_token();
+        return int_constant(cached->number);
+    }
     char text[source::TOKEN_BUF];
     std::strcpy(text, source::token_raw);
     std::string_view t = text;
@@ -325,7 +339,7 @@ Cell* number_parse() {
             base::report(Msg::IllegalCharConstant, Severity::AbandonStatement, &pos);
             return nullptr;
         }
-        return int_constant(v);
+        return remember_number(cached, v);
     }
     if (!std::isdigit(static_cast<unsigned char>(t[0]))) {
         base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &pos);
@@ -375,7 +389,7 @@ Cell* number_parse() {
         }
         value = base * value + d;
     }
-    return int_constant(static_cast<std::int32_t>(value));
+    return remember_number(cached, static_cast<std::int32_t>(value));
 }
 
 }  // namespace interp
