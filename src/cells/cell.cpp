@@ -37,7 +37,7 @@ Cell* cell_take() {
     }
     Cell* c = free_cells;
     free_cells = c->next_free;
-    std::memset(static_cast<void*>(c), 0, sizeof(Cell));
+    *c = Cell{};
     ++live_cells;
     return c;
 }

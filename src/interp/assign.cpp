@@ -208,7 +208,7 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
 
 // assignment: ref ( "=" | ":=" | "<=" ) expr ";"
 void assignment_statement() {
-    if (!source::is_identifier(source::token_raw)) {
+    if (!source::token_is_identifier()) {
         base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
         return;
     }

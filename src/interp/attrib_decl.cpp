@@ -226,7 +226,7 @@ int attribute_statement() {
     source::take_token();
     source::next_token();
     source::SrcPos name_pos = source::tok_pos;
-    if (!source::is_identifier(source::token_raw)) {
+    if (!source::token_is_identifier()) {
         base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &name_pos);
         return 0;
     }

@@ -220,7 +220,7 @@ Cell* operand_parse() {
     source::next_token();
     char c0 = source::token_raw[0];
     if (std::isdigit(static_cast<unsigned char>(c0)) || c0 == '\'') return number_parse();
-    if (base::pass_no == 1 && !source::is_identifier(source::token_raw)) {
+    if (base::pass_no == 1 && !source::token_is_identifier()) {
         base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
         return nullptr;
     }

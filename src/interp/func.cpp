@@ -80,7 +80,7 @@ void replace_argument(ArgFrame& frame, int i, Cell* value) {
 // function_decl: type name "(" [ name { "," name } ] ")" { declaration } "{" { stmt } "}"
 void function_declaration(int result_kind) {
     source::SrcPos name_pos = source::tok_pos;
-    if (!source::is_identifier(source::token_raw)) {
+    if (!source::token_is_identifier()) {
         base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &name_pos);
         return;
     }
@@ -111,7 +111,7 @@ void function_declaration(int result_kind) {
         for (;;) {
             source::next_token();
             source::SrcPos pos = source::tok_pos;
-            if (!source::is_identifier(source::token_raw)) {
+            if (!source::token_is_identifier()) {
                 base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &pos);
                 return leave_declaration();
             }

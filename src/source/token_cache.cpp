@@ -61,6 +61,7 @@ CachedToken* token_cache_add(Mark at, const ReaderState& after, const char* raw,
     e->key = key_of(at);
     e->after = after;
     e->hash = hash;
+    e->identifier = is_identifier(raw);
     e->len = static_cast<std::uint8_t>(len);
     std::memset(e->raw, 0, SHORT_TOKEN);
     std::memset(e->lower, 0, SHORT_TOKEN);

@@ -30,6 +30,7 @@ struct CachedToken {
     ReaderState after;        // the stream after the token and its blanks
     std::uint32_t hash;       // name_hash of raw
     std::uint8_t len;         // characters in raw (escape pairs count twice)
+    bool identifier;          // raw is_identifier
     char raw[TOKEN_BUF];      // as written
     char lower[TOKEN_BUF];    // in lower case
 

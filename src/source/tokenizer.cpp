@@ -21,11 +21,11 @@ std::uint32_t token_hash = 0;
 SrcPos tok_pos;
 Mark tok_mark;
 
-namespace {
-
-// The reader: where next_ch was taken from.
 const Segment* rd_seg = nullptr;
 int rd_off = 0;
+
+namespace {
+
 // Requests made past the end of the store.
 int end_counter = 0;
 
@@ -50,17 +50,7 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 }  // namespace
 
-void next_char() {
-    // Within a segment the next character is simply the one after.
-    if (rd_seg && rd_off + 1 < rd_seg->len) {
-        cur_pos = next_pos;
-        cur_char = next_ch;
-        cur_mark = {rd_seg, rd_off};
-        ++rd_off;
-        next_ch = rd_seg->text[rd_off];
-        next_pos = {rd_seg, rd_seg->column + rd_off};
-        return;
-    }
+void next_char_across() {
     if (end_counter != 0) {
         if (end_counter++ > 10) {
             base::report(Msg::MissingEnd, Severity::ContinueChecking, &cur_pos);
@@ -188,6 +178,8 @@ void next_token() {
     if (cacheable && n > 0 && end_counter == 0 && counted < TOKEN_MAX)
         token_entry = token_cache_add(tok_mark, save_reader(), token_raw, token, n, token_hash);
 }
+
+bool token_is_identifier() { return token_entry ? token_entry->identifier : is_identifier(token_raw); }
 
 void take_token() { token_raw[0] = '\0'; }
 

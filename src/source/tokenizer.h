@@ -27,13 +27,35 @@ inline std::uint32_t name_hash(const char* name) {
     return h;
 }
 
-void next_char();
+// The reader behind the stream: the segment and offset next_ch came from.
+extern const Segment* rd_seg;
+extern int rd_off;
+
+// Moves to the next character across segments and the end of the store.
+void next_char_across();
+
+// Moves to the next character.
+inline void next_char() {
+    // Within a segment the next character is simply the one after.
+    if (rd_seg && rd_off + 1 < rd_seg->len) {
+        cur_pos = next_pos;
+        cur_char = next_ch;
+        cur_mark = {rd_seg, rd_off};
+        ++rd_off;
+        next_ch = rd_seg->text[rd_off];
+        next_pos = {rd_seg, rd_seg->column + rd_off};
+        return;
+    }
+    next_char_across();
+}
 void skip_blanks();
 void skip_char();
 void next_token();
 // A consumer that accepts the pending word token empties token_raw.
 void take_token();
 inline bool token_pending() { return token_raw[0] != '\0'; }
+// The pending token is an identifier (is_identifier of token_raw).
+bool token_is_identifier();
 // The pending token equals the (lower-case) keyword.
 bool token_is(const char* keyword);
 
