@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "builtins/builtin.h"
+#include "builtins/printf.h"
+#include "builtins/simulate.h"
 #include "builtins/writer.h"
 #include "base/diag.h"
 #include "base/run.h"
@@ -99,6 +101,7 @@ struct Builtin {
     int (*check)(ArgFrame&);
     Placeholder placeholder;
     Cell* (*run)(ArgFrame&);   // null: the placeholder value
+    bool both_passes = false;  // run while checking too (it checks more itself)
 };
 
 Cell* placeholder_value(Placeholder p, ArgFrame& f) {
@@ -193,8 +196,8 @@ int ck_printf(ArgFrame& f) {
 // the system that own it (simulation, minimization, PLA files, attributes,
 // formatted printing, files and strings).
 const Builtin table[] = {
-    {"eval", ck_eval, PH_INT, nullptr},
-    {"clockff", ck_clockff, PH_INT, nullptr},
+    {"eval", ck_eval, PH_INT, builtin_eval, true},
+    {"clockff", ck_clockff, PH_INT, builtin_clockff},
     {"size", ck_size, PH_INT, nullptr},
     {"valueof", ck_valueof, PH_COPY_ARG0, nullptr},
     {"pass", ck_valueof, PH_COPY_ARG0, nullptr},
@@ -224,7 +227,7 @@ const Builtin table[] = {
     {"ffj", check_jk_args, PH_COPY_ARG0, nullptr},
     {"ffk", check_jk_args, PH_COPY_ARG0, nullptr},
     {"print", ck_print, PH_INT, builtin_print},
-    {"printsim", ck_printsim, PH_INT, nullptr},
+    {"printsim", ck_printsim, PH_INT, builtin_printsim},
     {"printvarname", ck_printvarname, PH_INT, builtin_printvarname},
     {"readpla", ck_pla, PH_INT, nullptr},
     {"writepla", ck_pla, PH_INT, nullptr},
@@ -249,8 +252,8 @@ const Builtin table[] = {
     {"add_dependents_status", ck_dependents, PH_INT, nullptr},
     {"get_literals_status", ck_literals_status, PH_INT, nullptr},
     {"add_status_by_attrib", ck_by_attrib, PH_INT, nullptr},
-    {"sprintf", ck_sprintf, PH_INT, nullptr},
-    {"printf", ck_printf, PH_INT, nullptr},
+    {"sprintf", ck_sprintf, PH_INT, builtin_sprintf, true},
+    {"printf", ck_printf, PH_INT, builtin_printf, true},
     {"get_source_name", ck_int1, PH_STRING, nullptr},
 };
 
@@ -335,7 +338,7 @@ Cell* call_builtin(ArgFrame& frame) {
         return nullptr;
     }
     if (b->check(frame)) return nullptr;
-    if (base::pass_no != 2 || !b->run) return placeholder_value(b->placeholder, frame);
+    if ((base::pass_no != 2 && !b->both_passes) || !b->run) return placeholder_value(b->placeholder, frame);
     return b->run(frame);
 }
 
