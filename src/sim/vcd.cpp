@@ -1,8 +1,9 @@
 // The waveform recorder.  The wires are named when the first step is
-// recorded (the printed names follow the settings in force then); a wire's
-// value is the one printsim shows: the network's value of an input, node or
-// flip-flop, an output's function at the current inputs, and "x" where the
-// don't-care check finds a don't-care value.
+// recorded (the printed names follow the settings in force then).  A wire
+// shows the network's value of an input, node or flip-flop, and an output's
+// function at the current inputs; while the don't-care check is on the
+// network evaluates outputs too and a wire shows the last evaluation, "x"
+// where it found a don't-care value.
 #include "sim/vcd.h"
 
 #include <cstring>
@@ -54,17 +55,16 @@ void make_id(int index, char* id) {
     id[n] = '\0';
 }
 
+// A variable's value is the network's.  So is an output's while the
+// don't-care check has the network evaluate outputs; otherwise an output is
+// its function at the current inputs.
 char value_of(Cell* c) {
-    const bool check = settings::sim_check_dc != 0;
-    if (c->type == cells::VT_SIGNAL) {
-        if (check && (c->net_marks & NM_DC)) return 'x';
+    if (c->type == cells::VT_SIGNAL || settings::sim_check_dc) {
+        if (settings::sim_check_dc && (c->net_marks & NM_DC)) return 'x';
         return (c->net_marks & NM_VALUE) ? '1' : '0';
     }
     BitVec v;
     sim_value(c, v);
-    BitVec dc;
-    dc_mask(c, v, dc);
-    if (dc.bit(0)) return 'x';
     return v.bit(0) ? '1' : '0';
 }
 
