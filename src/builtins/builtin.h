@@ -38,6 +38,10 @@ constexpr unsigned ARG_FF_GROUP     = 0x1000;
 constexpr unsigned ARG_VARIABLE     = 0x4000;   // a declared variable, not an expression
 constexpr unsigned ARG_BY_VALUE     = 0x8000;   // judged by the value's type
 
+// Where the name of the built-in being run stands; messages about the call
+// as a whole are reported there.
+extern source::SrcPos call_pos;
+
 // Runs the built-in named in the frame; null after a message.
 cells::Cell* call_builtin(ArgFrame& frame);
 

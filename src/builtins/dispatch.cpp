@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "builtins/builtin.h"
+#include "builtins/extmin.h"
+#include "builtins/pla.h"
 #include "builtins/printf.h"
 #include "builtins/simulate.h"
 #include "builtins/writer.h"
@@ -193,8 +195,8 @@ int ck_printf(ArgFrame& f) {
 
 // In the order of dispatch.  Entries without a run function give their
 // checking value while executing too: their work comes with the parts of
-// the system that own it (simulation, minimization, PLA files, attributes,
-// formatted printing, files and strings).
+// the system that own it (simulation, minimization, attributes, formatted
+// printing, files and strings).
 const Builtin table[] = {
     {"eval", ck_eval, PH_INT, builtin_eval, true},
     {"clockff", ck_clockff, PH_INT, builtin_clockff},
@@ -229,10 +231,10 @@ const Builtin table[] = {
     {"print", ck_print, PH_INT, builtin_print},
     {"printsim", ck_printsim, PH_INT, builtin_printsim},
     {"printvarname", ck_printvarname, PH_INT, builtin_printvarname},
-    {"readpla", ck_pla, PH_INT, nullptr},
-    {"writepla", ck_pla, PH_INT, nullptr},
+    {"readpla", ck_pla, PH_INT, builtin_readpla},
+    {"writepla", ck_pla, PH_INT, builtin_writepla},
     {"writestd", ck_writestd, PH_INT, builtin_writestd},
-    {"extmin", ck_minimize, PH_INT, nullptr},
+    {"extmin", ck_minimize, PH_INT, builtin_extmin},
     {"get_attrib_num", ck_attrib, PH_INT, nullptr},
     {"get_attrib_str", ck_attrib, PH_STRING, nullptr},
     {"get_attrib_status", ck_attrib, PH_INT, nullptr},
@@ -275,6 +277,8 @@ const Builtin* find_builtin(const char* name) {
 }
 
 }  // namespace
+
+source::SrcPos call_pos;
 
 std::int32_t int_arg(const ArgFrame& frame, int index) { return *frame.args[index]->ip; }
 
@@ -337,6 +341,7 @@ Cell* call_builtin(ArgFrame& frame) {
         base::report(Msg::UndefinedFunction, Severity::AbandonStatement, &base::op_pos);
         return nullptr;
     }
+    call_pos = base::op_pos;
     if (b->check(frame)) return nullptr;
     if ((base::pass_no != 2 && !b->both_passes) || !b->run) return placeholder_value(b->placeholder, frame);
     return b->run(frame);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "builtins/pla.h"
 #include "base/diag.h"
 #include "base/run.h"
 #include "builtins/printf.h"
@@ -207,7 +208,9 @@ Cell* builtin_writestd(ArgFrame& frame) {
             return nullptr;
         }
         write_sop(output_function(printed_cell(frame.args[2])), n);
-    } else if (format == 5) {
+    } else if (format <= 4) {
+        writestd_pla(frame, n, format);
+    } else {
         char name[PRINT_NAME_MAX + 1];
         std::vector<Cell*> cells;
         for (int i = 2; i < frame.nargs; ++i) {

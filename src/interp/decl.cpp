@@ -415,7 +415,7 @@ void group_declaration() {
         }
     }
     // A half-built group must not be found.
-    if (!ok) e->name[0] = '\0';
+    if (!ok) hide_symbol(e);
     if (ok && local) local_group_aliases.push_back(e);
 }
 

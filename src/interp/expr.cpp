@@ -11,6 +11,7 @@
 #include "interp/cond.h"
 #include "interp/func.h"
 #include "interp/ops.h"
+#include "source/token_cache.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
 
@@ -68,6 +69,15 @@ Cell* int_constant(std::int32_t v) {
     return c;
 }
 
+// A converted number, kept with its token for the next time it is read.
+Cell* remember_number(source::CachedToken* cached, std::int32_t v) {
+    if (cached) {
+        cached->number = v;
+        cached->number_pass = static_cast<std::uint8_t>(base::pass_no);
+    }
+    return int_constant(v);
+}
+
 // Takes a ':d' suffix on a flip-flop reference: -1 after a message, 0 when
 // there is none, 1 when the reference now designates the D input.
 int take_d_suffix(Cell*& cell, int* index) {
@@ -91,14 +101,23 @@ int take_d_suffix(Cell*& cell, int* index) {
 }  // namespace
 
 int op_find() {
-    char c = cur_char, n = source::next_ch;
-    for (int i = 0; i < OP_NOT; ++i) {
-        const char* s = op_table[i].symbol;
-        if (s[0] == c && s[1] == n) return i;
+    // Two-character operators first: "!=", "==", "<=", ">=", "<<", ">>".
+    const char n = source::next_ch;
+    switch (cur_char) {
+    case '|': return OP_OR;
+    case '^': return OP_XOR;
+    case '&': return OP_AND;
+    case '!': return n == '=' ? OP_NE : -2;
+    case '=': return n == '=' ? OP_EQ : -2;
+    case '<': return n == '=' ? OP_LE : n == '<' ? OP_SHL : OP_LT;
+    case '>': return n == '=' ? OP_GE : n == '>' ? OP_SHR : OP_GT;
+    case '-': return OP_SUB;
+    case '+': return OP_ADD;
+    case '/': return OP_DIV;
+    case '*': return OP_MUL;
+    case '@': return OP_WIDTH;
+    default: return -2;
     }
-    for (int i = 0; i < OP_NOT; ++i)
-        if (op_table[i].len == 1 && op_table[i].symbol[0] == c) return i;
-    return -2;
 }
 
 static Cell* expr_parse_level(Cell* first, int min_prec);
@@ -218,11 +237,9 @@ Cell* operand_parse() {
 }
 
 Cell* ref_parse(int* index, int flags) {
-    char name[source::TOKEN_BUF];
-    std::strcpy(name, source::token_raw);
     source::SrcPos name_pos = source::tok_pos;
+    Cell* cell = symbols::lookup_token_symbol();
     source::take_token();
-    Cell* cell = symbols::lookup_symbol(name);
     if (!cell) {
         base::report(Msg::UndefinedVariable, Severity::AbandonStatement, &name_pos);
         return nullptr;
@@ -296,6 +313,12 @@ Cell* ref_value(Cell* cell, int index) {
 }
 
 Cell* number_parse() {
+    // A number converted at this place in this pass before has its value.
+    source::CachedToken* const cached = source::token_entry;
+    if (cached && cached->number_pass == base::pass_no) {
+        source::take_token();
+        return int_constant(cached->number);
+    }
     char text[source::TOKEN_BUF];
     std::strcpy(text, source::token_raw);
     std::string_view t = text;
@@ -316,7 +339,7 @@ Cell* number_parse() {
             base::report(Msg::IllegalCharConstant, Severity::AbandonStatement, &pos);
             return nullptr;
         }
-        return int_constant(v);
+        return remember_number(cached, v);
     }
     if (!std::isdigit(static_cast<unsigned char>(t[0]))) {
         base::report(Msg::UnexpectedCharacter, Severity::AbandonStatement, &pos);
@@ -366,7 +389,7 @@ Cell* number_parse() {
         }
         value = base * value + d;
     }
-    return int_constant(static_cast<std::int32_t>(value));
+    return remember_number(cached, static_cast<std::int32_t>(value));
 }
 
 }  // namespace interp

@@ -6,6 +6,7 @@
 #include "base/mem.h"
 #include "source/preproc.h"
 #include "source/store.h"
+#include "source/token_cache.h"
 
 namespace source {
 
@@ -110,6 +111,7 @@ int next_tab_stop(int col) { return ((col - 1) / 8 + 1) * 8 + 1; }
 }  // namespace
 
 void free_store() {
+    token_cache_clear();
     while (store_head) {
         Segment* s = store_head;
         store_head = s->next;

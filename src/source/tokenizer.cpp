@@ -1,5 +1,6 @@
 // The character stream over the source store and the word-token reader.
 #include "source/tokenizer.h"
+#include "source/token_cache.h"
 #include <cstring>
 #include "base/diag.h"
 #include "base/run.h"
@@ -16,6 +17,7 @@ SrcPos next_pos;
 Mark cur_mark;
 char token_raw[TOKEN_BUF];
 char token[TOKEN_BUF];
+std::uint32_t token_hash = 0;
 SrcPos tok_pos;
 Mark tok_mark;
 
@@ -49,6 +51,16 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 }  // namespace
 
 void next_char() {
+    // Within a segment the next character is simply the one after.
+    if (rd_seg && rd_off + 1 < rd_seg->len) {
+        cur_pos = next_pos;
+        cur_char = next_ch;
+        cur_mark = {rd_seg, rd_off};
+        ++rd_off;
+        next_ch = rd_seg->text[rd_off];
+        next_pos = {rd_seg, rd_seg->column + rd_off};
+        return;
+    }
     if (end_counter != 0) {
         if (end_counter++ > 10) {
             base::report(Msg::MissingEnd, Severity::ContinueChecking, &cur_pos);
@@ -80,10 +92,53 @@ static bool on_token_line() {
     return a == b || (a && b && a->line == b->line && a->file == b->file);
 }
 
+// Copies a cached token text with its terminator; the cache keeps the bytes
+// after a short text zero, so short texts go as one fixed block.
+static inline void copy_token(char* to, const char* from, int len) {
+    if (len < SHORT_TOKEN)
+        std::memcpy(to, from, SHORT_TOKEN);
+    else
+        std::memcpy(to, from, static_cast<std::size_t>(len) + 1);
+}
+
+static ReaderState save_reader() {
+    return {cur_char, next_ch, cur_pos, next_pos, cur_mark, rd_seg, rd_off};
+}
+
+static void restore_reader(const ReaderState& r) {
+    cur_char = r.cur_char;
+    next_ch = r.next_ch;
+    cur_pos = r.cur_pos;
+    next_pos = r.next_pos;
+    cur_mark = r.cur_mark;
+    rd_seg = r.rd_seg;
+    rd_off = r.rd_off;
+}
+
 void next_token() {
     if (token_raw[0] != '\0') return;
     tok_pos = cur_pos;
     tok_mark = cur_mark;
+    if (!is_word_char(cur_char) && cur_char != '\'') {
+        // No word starts here.
+        token_raw[0] = '\0';
+        token[0] = '\0';
+        token_hash = name_hash(token_raw);
+        token_entry = nullptr;
+        skip_blanks();
+        return;
+    }
+    if (end_counter == 0) {
+        if (CachedToken* t = token_cache_find(tok_mark)) {
+            token_entry = t;
+            copy_token(token_raw, t->raw, t->len);
+            copy_token(token, t->lower, t->len);
+            token_hash = t->hash;
+            restore_reader(t->after);
+            return;
+        }
+    }
+    const bool cacheable = end_counter == 0;
     int n = 0;       // characters stored
     int counted = 0; // characters counted against the limit
     if (cur_char == '\'') {
@@ -126,6 +181,12 @@ void next_token() {
     }
     skip_blanks();
     for (int i = 0; i <= n; ++i) token[i] = lower(token_raw[i]);
+    token_hash = name_hash(token_raw);
+    // A token that ran into the end of the store, or was too long, is read
+    // from its characters every time, with its messages.
+    token_entry = nullptr;
+    if (cacheable && n > 0 && end_counter == 0 && counted < TOKEN_MAX)
+        token_entry = token_cache_add(tok_mark, save_reader(), token_raw, token, n, token_hash);
 }
 
 void take_token() { token_raw[0] = '\0'; }

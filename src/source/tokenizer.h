@@ -1,6 +1,7 @@
 // Reading the source store as characters and word tokens, with positions,
 // marks, seeks, string readers, statement skippers and the keyword tables.
 #pragma once
+#include <cstdint>
 #include "source/store.h"
 
 namespace source {
@@ -15,8 +16,16 @@ extern SrcPos next_pos;      // position of next_ch
 extern Mark cur_mark;        // store mark of cur_char
 extern char token_raw[TOKEN_BUF];  // pending word token as written, or ""
 extern char token[TOKEN_BUF];      // token_raw in lower case
+extern std::uint32_t token_hash;  // name_hash of token_raw
 extern SrcPos tok_pos;       // where the current token starts
 extern Mark tok_mark;        // store mark of the token start
+
+// The hash of a name by which the symbol table indexes its scopes.
+inline std::uint32_t name_hash(const char* name) {
+    std::uint32_t h = 2166136261u;
+    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
 
 void next_char();
 void skip_blanks();

@@ -26,6 +26,8 @@ Cell* own_entry(Cell* c, int kind) {
     s->kind = kind;
     s->name = static_cast<char*>(base::mem_alloc(1));
     s->name[0] = '\0';
+    s->hash_next = nullptr;
+    s->hash = 0;
     c->symbol = s;
     c->dflags |= DF_NAMED;
     protos[proto_count++] = {kind, c};

@@ -9,6 +9,7 @@
 #include "base/diag.h"
 #include "base/run.h"
 #include "base/mem.h"
+#include "source/token_cache.h"
 #include "source/tokenizer.h"
 
 namespace symbols {
@@ -49,17 +50,51 @@ char* copy_text(std::string_view s) {
     return p;
 }
 
+// Scopes this small are searched entry by entry.
+constexpr std::uint32_t INDEX_FROM = 4;
+
+// Adds an entry at the end of its bucket, so that a bucket keeps the order
+// of declaration.
+void index_entry(SymList& list, Symbol* e) {
+    Symbol** at = &list.buckets[e->hash & (list.bucket_count - 1)];
+    while (*at) at = &(*at)->hash_next;
+    e->hash_next = nullptr;
+    *at = e;
+}
+
+// Builds the index anew with twice as many buckets as entries.
+void reindex(SymList& list) {
+    if (list.buckets) base::mem_free(list.buckets, sizeof(Symbol*) * list.bucket_count);
+    list.bucket_count = 2 * INDEX_FROM;
+    while (list.bucket_count < 2 * list.count) list.bucket_count *= 2;
+    list.buckets = static_cast<Symbol**>(base::mem_alloc(sizeof(Symbol*) * list.bucket_count));
+    std::memset(list.buckets, 0, sizeof(Symbol*) * list.bucket_count);
+    for (Symbol* e = list.head; e; e = e->next) index_entry(list, e);
+}
+
+// Changes to the scopes' entries: a name found before may find another entry
+// (or none) after.
+std::uint32_t scope_epoch = 1;
+
 Symbol* append_entry(SymList& list, const char* name, int kind) {
+    ++scope_epoch;
     auto* e = static_cast<Symbol*>(base::mem_alloc(sizeof(Symbol)));
     e->next = nullptr;
     e->value = nullptr;
     e->kind = kind;
     e->name = copy_text(name);
+    e->hash_next = nullptr;
+    e->hash = source::name_hash(name);
     if (list.tail)
         list.tail->next = e;
     else
         list.head = e;
     list.tail = e;
+    ++list.count;
+    if (list.count > list.bucket_count / 2 && list.count >= INDEX_FROM)
+        reindex(list);
+    else if (list.buckets)
+        index_entry(list, e);
     return e;
 }
 
@@ -135,20 +170,27 @@ Symbol* append_symbol(SymList& list, const char* name, int kind) {
 }
 
 Symbol* find_symbol(const SymList& list, const char* name) {
+    return find_symbol(list, name, source::name_hash(name));
+}
+
+Symbol* find_symbol(const SymList& list, const char* name, std::uint32_t hash) {
     if (!name[0]) return nullptr;
-    for (Symbol* e = list.head; e; e = e->next)
-        if (std::strcmp(e->name, name) == 0) return e;
+    Symbol* e = list.buckets ? list.buckets[hash & (list.bucket_count - 1)] : list.head;
+    for (; e; e = list.buckets ? e->hash_next : e->next)
+        if (e->hash == hash && std::strcmp(e->name, name) == 0) return e;
     return nullptr;
 }
 
-Cell* lookup_symbol(const char* name) {
+Cell* lookup_symbol(const char* name) { return lookup_symbol(name, source::name_hash(name)); }
+
+Cell* lookup_symbol(const char* name, std::uint32_t hash) {
     if (!name[0]) return nullptr;
     Symbol* e = nullptr;
     if (scope_params) {
-        e = find_symbol(*scope_params, name);
-        if (!e && scope_locals) e = find_symbol(*scope_locals, name);
+        e = find_symbol(*scope_params, name, hash);
+        if (!e && scope_locals) e = find_symbol(*scope_locals, name, hash);
     }
-    if (!e) e = find_symbol(globals, name);
+    if (!e) e = find_symbol(globals, name, hash);
     return e ? e->value : nullptr;
 }
 
@@ -190,7 +232,38 @@ void init_numbering() {
     bits_used = 0;
 }
 
+void hide_symbol(Symbol* e) {
+    ++scope_epoch;
+    e->name[0] = '\0';
+}
+
+Cell* lookup_token_symbol() {
+    source::CachedToken* t = source::token_entry;
+    if (t && t->symbol_epoch == scope_epoch && t->symbol_scope[0] == scope_params &&
+        t->symbol_scope[1] == scope_locals)
+        return static_cast<const Symbol*>(t->symbol)->value;
+    const char* name = source::token_raw;
+    const std::uint32_t hash = source::token_hash;
+    if (!name[0]) return nullptr;
+    Symbol* e = nullptr;
+    if (scope_params) {
+        e = find_symbol(*scope_params, name, hash);
+        if (!e && scope_locals) e = find_symbol(*scope_locals, name, hash);
+    }
+    if (!e) e = find_symbol(globals, name, hash);
+    if (!e) return nullptr;
+    if (t) {
+        t->symbol = e;
+        t->symbol_scope[0] = scope_params;
+        t->symbol_scope[1] = scope_locals;
+        t->symbol_epoch = scope_epoch;
+    }
+    return e->value;
+}
+
 void init_symbols() {
+    ++scope_epoch;
+    if (globals.buckets) base::mem_free(globals.buckets, sizeof(Symbol*) * globals.bucket_count);
     globals = SymList{};
     struct Univ {
         const char* name;

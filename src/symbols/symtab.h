@@ -1,5 +1,6 @@
 // Symbol entries, scopes, variable numbering and the universal groups.
 #pragma once
+#include <cstdint>
 #include "cells/cell.h"
 #include "source/store.h"
 
@@ -23,11 +24,19 @@ struct Symbol {
     cells::Cell* value;
     int kind;
     char* name;
+    Symbol* hash_next;    // the next entry of the same bucket of its scope
+    std::uint32_t hash;   // of the name it was declared with
 };
 
+// A scope: its entries in the order of declaration and, once it holds more
+// than a few, an index of buckets by the hash of their names, so that a name
+// is found without walking the whole scope.
 struct SymList {
     Symbol* head = nullptr;
     Symbol* tail = nullptr;
+    Symbol** buckets = nullptr;
+    std::uint32_t bucket_count = 0;
+    std::uint32_t count = 0;
 };
 
 // The record of a declared function: its scopes, where its body starts in
@@ -67,9 +76,18 @@ extern cells::ListNode* ff_list;      // scalar flip-flop cells
 
 Symbol* declare_symbol(const char* name, int kind, bool check_reserved);
 Symbol* find_symbol(const SymList& list, const char* name);
+// The same with the name's hash (source::name_hash) already known.
+Symbol* find_symbol(const SymList& list, const char* name, std::uint32_t hash);
 // Appends an entry without a cell (function parameters).
 Symbol* append_symbol(SymList& list, const char* name, int kind);
 cells::Cell* lookup_symbol(const char* name);
+cells::Cell* lookup_symbol(const char* name, std::uint32_t hash);
+// The variable that the pending word token names, or null; what it finds is
+// kept with the token while the scopes stay as they are.
+cells::Cell* lookup_token_symbol();
+// Takes an entry out of reach of every lookup (a declaration that failed
+// half-way); it stays in its scope's list.
+void hide_symbol(Symbol* entry);
 void number_variable(Symbol* entry);
 void group_append(cells::Cell* group, cells::Cell* element);
 void init_numbering();

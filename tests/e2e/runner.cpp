@@ -30,7 +30,10 @@ struct NamedText {
 
 struct Case {
     std::vector<std::string> args;
+    std::vector<std::string> path;    // PATH of the run, when given
+    std::vector<std::string> ignored_err;  // stderr lines holding one of these are left out
     std::vector<NamedText> files;     // put into the run directory
+    std::vector<NamedText> programs;  // the same, made executable
     std::vector<NamedText> outfiles;  // must be left behind with this content
     std::string out;
     std::string err;
@@ -91,6 +94,17 @@ Case parse_case(const std::string& path) {
             have_args = true;
             continue;
         }
+        if (starts_with(l, "path:")) {
+            c.path = split_blanks(l.substr(5));
+            continue;
+        }
+        if (starts_with(l, "ignore-stderr-line:")) {
+            std::string text = l.substr(19);
+            text.erase(0, text.find_first_not_of(' '));
+            if (text.empty()) fail_setup(path + ": ignore-stderr-line needs a text");
+            c.ignored_err.push_back(text);
+            continue;
+        }
         fail_setup(path + ": unexpected line before the first section: " + l);
     }
     if (!have_args) fail_setup(path + ": no \"args:\" line");
@@ -109,9 +123,9 @@ Case parse_case(const std::string& path) {
         std::vector<std::string> words = split_blanks(header);
         if (words.empty()) fail_setup(path + ": empty section header");
         const std::string& kind = words[0];
-        if (kind == "file" || kind == "outfile") {
+        if (kind == "file" || kind == "outfile" || kind == "exec") {
             if (words.size() != 2) fail_setup(path + ": \"" + kind + "\" needs one file name");
-            (kind == "file" ? c.files : c.outfiles).push_back({words[1], content});
+            (kind == "file" ? c.files : kind == "exec" ? c.programs : c.outfiles).push_back({words[1], content});
         } else if (kind == "stdout" && words.size() == 1 && !have_out) {
             c.out = content;
             have_out = true;
@@ -190,13 +204,46 @@ void print_diff(const std::string& what, const std::string& expected, const std:
 }
 
 void write_inputs(const fs::path& dir, const Case& c) {
-    for (const NamedText& f : c.files) {
-        fs::path p = dir / f.name;
-        fs::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary);
-        out << f.text;
-        if (!out) fail_setup("cannot write " + p.string());
+    for (const std::vector<NamedText>* list : {&c.files, &c.programs}) {
+        for (const NamedText& f : *list) {
+            fs::path p = dir / f.name;
+            fs::create_directories(p.parent_path());
+            std::ofstream out(p, std::ios::binary);
+            out << f.text;
+            out.close();
+            if (!out) fail_setup("cannot write " + p.string());
+            if (list == &c.programs) {
+                std::error_code ec;
+                fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                                fs::perm_options::add, ec);
+                if (ec) fail_setup("cannot make " + p.string() + " executable");
+            }
+        }
     }
+}
+
+// The PATH of a run: the listed directories, each relative to the run
+// directory unless it is absolute.
+std::string run_path(const fs::path& dir, const Case& c) {
+    std::string path;
+    for (const std::string& d : c.path) {
+        if (!path.empty()) path += ':';
+        path += fs::path(d).is_absolute() ? d : (dir / d).string();
+    }
+    return path;
+}
+
+// Standard error without the lines that the case leaves out.
+std::string filter_err(const std::string& err, const Case& c) {
+    if (c.ignored_err.empty()) return err;
+    std::string kept;
+    for (const std::string& line : split_lines(err)) {
+        bool drop = false;
+        for (const std::string& t : c.ignored_err)
+            if (line.find(t) != std::string::npos) drop = true;
+        if (!drop) kept += line;
+    }
+    return kept;
 }
 
 // Runs the program in dir with standard input from /dev/null; returns the
@@ -210,6 +257,7 @@ int run_program(const std::string& exe, const Case& c, const fs::path& dir, cons
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || o < 0 || e < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        if (!c.path.empty() && setenv("PATH", run_path(dir, c).c_str(), 1) != 0) _exit(127);
         dup2(in, 0);
         dup2(o, 1);
         dup2(e, 2);
@@ -249,7 +297,7 @@ int main(int argc, char** argv) {
     std::string note;
     int status = run_program(exe, c, dir, base / "stdout", base / "stderr", note);
     std::string out = read_file(base / "stdout");
-    std::string err = read_file(base / "stderr");
+    std::string err = filter_err(read_file(base / "stderr"), c);
 
     bool passed = true;
     if (status != *c.status) {

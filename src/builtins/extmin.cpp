@@ -1,0 +1,89 @@
+// The external minimizer hand-off.  Only the two file names, the program's
+// name, its lack of arguments and the meaning of its exit status are fixed;
+// what the program does is its own affair.
+#include "builtins/extmin.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "builtins/pla.h"
+#include "builtins/writer.h"
+#include "base/diag.h"
+#include "base/run.h"
+#include "cells/network.h"
+
+namespace builtins {
+
+using base::Msg;
+using base::Severity;
+
+using cells::Cell;
+using cells::ListNode;
+
+namespace {
+
+constexpr const char* REQUEST_FILE = "zarbdat.bi";
+constexpr const char* ANSWER_FILE = "zarbdat.bo";
+// The program is always started by this fixed name: nothing from the design
+// goes into the command.
+constexpr const char* PROGRAM = "extmin";
+
+void verbose_text(const char* text) {
+    if (base::verbose) std::fputs(text, stdout);
+}
+
+Cell* failed(Msg msg, ListNode* list, Cell* inputs) {
+    base::report(msg, Severity::AbandonStatement, &call_pos);
+    if (inputs) cells::cell_free(inputs);
+    cells::nodes_free(list);
+    return nullptr;
+}
+
+}  // namespace
+
+Cell* builtin_extmin(ArgFrame& frame) {
+    using namespace cells;
+    int no = 0;
+    ListNode* list = value_list(frame, 0, &no);
+    // A node or flip-flop is minimized through the cell that holds its
+    // function (the node's assignment, the flip-flop's D input), never
+    // through its literal.
+    for (ListNode* n = list; n; n = n->next) {
+        Cell* c = n->cell;
+        if (c->type == VT_SIGNAL && (c->dflags & (DF_NODE | DF_FLIPFLOP)) && c->part) n->cell = c->part;
+    }
+    for (int i = 0; i < frame.nargs; ++i) cells::network_invalidate(frame.args[i]);
+
+    FILE* request = std::fopen(REQUEST_FILE, "w");
+    if (!request) return failed(Msg::ExtminInputOpen, list, nullptr);
+    Cell* inputs = support_group(list);
+    verbose_text("writing file zarbdat.bi\n");
+    pla_write(-1, request, inputs, list, no, PLA_HEADER);
+    if (std::fclose(request) != 0) base::report(Msg::WriteError, Severity::Fatal, nullptr);
+
+    // Everything printed so far goes out before the program runs.
+    for (FILE* f : base::out_files) std::fflush(f);
+    std::fputs("calling program extmin\n", stderr);
+    std::fflush(stderr);
+    if (std::system(PROGRAM) != 0) return failed(Msg::ExtminRun, list, inputs);
+    verbose_text("\nextmin finished execution\n");
+
+    FILE* answer = std::fopen(ANSWER_FILE, "r");
+    if (!answer) return failed(Msg::ExtminOutputOpen, list, inputs);
+    verbose_text("\nreading file zarbdat.bo\n");
+    int ni = 0;
+    Cell* result = pla_read(-1, answer, ANSWER_FILE, inputs, &ni);
+    std::fclose(answer);
+    if (result->count != no || ni != inputs->count) {
+        cell_free(result);
+        return failed(Msg::ExtminSizeMismatch, list, inputs);
+    }
+    cell_free(inputs);
+    const ListNode* r = result->elems;
+    for (ListNode* n = list; n && r; n = n->next, r = r->next) take_read_value(n->cell, r->cell);
+    nodes_free(list);
+    cell_free(result);
+    return cell_new(VT_INT);
+}
+
+}  // namespace builtins
