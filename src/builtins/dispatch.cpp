@@ -103,7 +103,7 @@ struct Builtin {
     int (*check)(ArgFrame&);
     Placeholder placeholder;
     Cell* (*run)(ArgFrame&);   // null: the placeholder value
-    bool both_passes = false;  // run while checking too (it checks more itself)
+    bool both_passes = false;  // run while checking too (printf walks its format, eval reads)
 };
 
 Cell* placeholder_value(Placeholder p, ArgFrame& f) {
