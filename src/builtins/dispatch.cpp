@@ -7,6 +7,8 @@
 #include "builtins/builtin.h"
 #include "builtins/extmin.h"
 #include "builtins/pla.h"
+#include "builtins/printf.h"
+#include "builtins/simulate.h"
 #include "builtins/writer.h"
 #include "base/diag.h"
 #include "base/run.h"
@@ -101,6 +103,7 @@ struct Builtin {
     int (*check)(ArgFrame&);
     Placeholder placeholder;
     Cell* (*run)(ArgFrame&);   // null: the placeholder value
+    bool both_passes = false;  // run while checking too (printf walks its format, eval reads)
 };
 
 Cell* placeholder_value(Placeholder p, ArgFrame& f) {
@@ -195,8 +198,8 @@ int ck_printf(ArgFrame& f) {
 // the system that own it (simulation, minimization, attributes, formatted
 // printing, files and strings).
 const Builtin table[] = {
-    {"eval", ck_eval, PH_INT, nullptr},
-    {"clockff", ck_clockff, PH_INT, nullptr},
+    {"eval", ck_eval, PH_INT, builtin_eval, true},
+    {"clockff", ck_clockff, PH_INT, builtin_clockff},
     {"size", ck_size, PH_INT, nullptr},
     {"valueof", ck_valueof, PH_COPY_ARG0, nullptr},
     {"pass", ck_valueof, PH_COPY_ARG0, nullptr},
@@ -226,7 +229,7 @@ const Builtin table[] = {
     {"ffj", check_jk_args, PH_COPY_ARG0, nullptr},
     {"ffk", check_jk_args, PH_COPY_ARG0, nullptr},
     {"print", ck_print, PH_INT, builtin_print},
-    {"printsim", ck_printsim, PH_INT, nullptr},
+    {"printsim", ck_printsim, PH_INT, builtin_printsim},
     {"printvarname", ck_printvarname, PH_INT, builtin_printvarname},
     {"readpla", ck_pla, PH_INT, builtin_readpla},
     {"writepla", ck_pla, PH_INT, builtin_writepla},
@@ -251,8 +254,8 @@ const Builtin table[] = {
     {"add_dependents_status", ck_dependents, PH_INT, nullptr},
     {"get_literals_status", ck_literals_status, PH_INT, nullptr},
     {"add_status_by_attrib", ck_by_attrib, PH_INT, nullptr},
-    {"sprintf", ck_sprintf, PH_INT, nullptr},
-    {"printf", ck_printf, PH_INT, nullptr},
+    {"sprintf", ck_sprintf, PH_INT, builtin_sprintf, true},
+    {"printf", ck_printf, PH_INT, builtin_printf, true},
     {"get_source_name", ck_int1, PH_STRING, nullptr},
 };
 
@@ -340,7 +343,7 @@ Cell* call_builtin(ArgFrame& frame) {
     }
     call_pos = base::op_pos;
     if (b->check(frame)) return nullptr;
-    if (base::pass_no != 2 || !b->run) return placeholder_value(b->placeholder, frame);
+    if ((base::pass_no != 2 && !b->both_passes) || !b->run) return placeholder_value(b->placeholder, frame);
     return b->run(frame);
 }
 

@@ -5,10 +5,11 @@
 
 #include "builtins/builtin.h"
 #include "logic/bf.h"
+#include "symbols/print_name.h"
 
 namespace builtins {
 
-constexpr int PRINT_NAME_MAX = 80;
+using symbols::PRINT_NAME_MAX;
 constexpr int STREAM_COUNT = 9;
 constexpr int EQUATION_STREAM = 1;   // cur_output
 
@@ -21,9 +22,8 @@ void wrap_check(int stream, int width);
 // Ends a started line of the equation stream.
 void fresh_line();
 
-// The printed name of a value (at most 80 characters); 1 with "???" when no
-// variable stands behind the value.
-int var_print_name(const cells::Cell* value, char* buffer);
+// Printed names live with the symbols (the simulator names variables too).
+using symbols::var_print_name;
 
 // A sum of products as the right-hand side of an equation.
 void write_sop(logic::BF* f, int stream);

@@ -9,6 +9,7 @@
 #include "driver/run.h"
 #include "base/settings.h"
 #include "base/mem.h"
+#include "sim/vcd.h"
 
 namespace driver {
 
@@ -110,6 +111,25 @@ void read_options(const char* arg) {
     }
 }
 
+// "--vcd FILE" or "--vcd=FILE" (letters in any case): the simulation is
+// recorded as a value change dump.  Every other argument that starts with
+// "--" is read as option letters, so it stays an illegal option '-'.
+bool vcd_option(int argc, char** argv, int& i) {
+    const char* arg = argv[i];
+    const char* word = "vcd";
+    if (arg[0] != '-' || arg[1] != '-') return false;
+    const char* p = arg + 2;
+    for (; *word; ++word, ++p)
+        if (std::tolower(static_cast<unsigned char>(*p)) != *word) return false;
+    if (*p != '\0' && *p != '=') return false;
+    const char* name = *p == '=' ? p + 1 : (i + 1 < argc ? argv[++i] : "");
+    if (!sim::vcd_open(name)) {
+        std::fprintf(error_stream, "error trying to open file %s\n", name);
+        exit_run(2);
+    }
+    return true;
+}
+
 void open_source(const char* name) {
     copy_cut(source_name, name);
     source_file = std::fopen(source_name, "r");
@@ -140,7 +160,8 @@ void read_command_line(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (arg[0] == '-') {
+        if (vcd_option(argc, argv, i)) {
+        } else if (arg[0] == '-') {
             read_options(arg);
         } else if (source_name[0] == '\0' && !source_file) {
             open_source(arg);

@@ -15,6 +15,8 @@
 #include "interp/func.h"
 #include "interp/stmt.h"
 #include "logic/bf.h"
+#include "sim/kernel.h"
+#include "sim/vcd.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
 
@@ -118,6 +120,8 @@ void pass2() {
 }
 
 [[noreturn]] void end_of_run() {
+    sim::vcd_close();
+    sim::sim_release();
     symbols::release_variables();
     Counters now = live_counters();
     int result = 0;

@@ -5,6 +5,7 @@
 #include "base/run.h"
 #include "interp/expr.h"
 #include "interp/stmt.h"
+#include "sim/kernel.h"
 #include "source/string_char.h"
 #include "source/tokenizer.h"
 
@@ -129,8 +130,13 @@ void setparam_statement() {
     } else if (key == "check_sim_dc") {
         int value = check_sim_dc;
         ok = yes_no_value(value);
-        // Switching the check on reports outputs whose simulated value is
-        // don't-care; that evaluation belongs to the simulator.
+        // Switching the check on evaluates every output again, which reports
+        // those whose simulated value is don't-care.
+        if (value && !check_sim_dc) {
+            sim_check_dc = 1;
+            base::op_pos = base::stmt_pos;
+            sim::eval_outputs();
+        }
         check_sim_dc = sim_check_dc = value;
     } else if (key == "chars_per_eqn_line") {
         ok = int_value(chars_per_eqn_line, 0, 32767, value_pos);

@@ -17,6 +17,8 @@
 #include "interp/expr.h"
 #include "interp/func.h"
 #include "interp/ops.h"
+#include "cells/network.h"
+#include "sim/kernel.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
 
@@ -428,6 +430,11 @@ void values_statement() {
     if (current_cond != logic::bf_one) base::report_s("values", Msg::UnderBooleanCondition, Severity::Warning, &stmt_pos);
     if (!expect('(')) return;
     op_pos = stmt_pos;
+    if (pass2()) {
+        // The forcing of the previous statement ends here.
+        if (!cells::net_valid) sim::analyze_network();
+        sim::values_release();
+    }
     source::skip_char();
     if (cur_char == ')' && !token_pending()) {
         source::skip_char();
@@ -448,11 +455,15 @@ void values_statement() {
             if (!v) return;
             bool fits = target->type == VT_SIGNAL ? (v->type == VT_LOGIC || v->type == VT_INT)
                                                   : is_group(v);
+            sim::BitVec bits;
+            if (fits && pass2()) sim::sim_value(v, bits);
             cell_free(v);
             if (!fits) {
                 base::report(Msg::TypesDoNotMatch, Severity::AbandonStatement, &item_pos);
                 return;
             }
+            op_pos = item_pos;
+            sim::values_assign(target, bits);
             if (cur_char == ',') {
                 source::skip_char();
                 continue;
@@ -466,6 +477,11 @@ void values_statement() {
         }
     }
     if (!expect(';')) return;
+    if (pass2()) {
+        op_pos = stmt_pos;
+        sim::apply_next_values(sim::values_list, 1);
+        sim::sim_stabilize();
+    }
     source::skip_char();
 }
 
