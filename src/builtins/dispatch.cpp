@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "builtins/attrib_query.h"
 #include "builtins/builtin.h"
+#include "builtins/files.h"
 #include "builtins/writer.h"
 #include "base/diag.h"
 #include "base/run.h"
@@ -91,8 +93,9 @@ int wrong_count(ArgFrame& f) {
 }
 
 // What a built-in gives while checking (and, for built-ins whose work is
-// not built yet, while executing).
-enum Placeholder { PH_INT, PH_STRING, PH_COPY_ARG0, PH_SCRATCH, PH_GROUP };
+// not built yet, while executing).  PH_RUN: the run function gives the value
+// while checking too.
+enum Placeholder { PH_INT, PH_STRING, PH_COPY_ARG0, PH_SCRATCH, PH_GROUP, PH_RUN };
 
 struct Builtin {
     const char* name;
@@ -110,8 +113,6 @@ Cell* placeholder_value(Placeholder p, ArgFrame& f) {
     default: return cells::cell_copy(symbols::proto_for_kind(symbols::K_ARRAY + symbols::K_BOOL));
     }
 }
-
-Cell* run_exit(ArgFrame& f) { base::close_and_exit(int_arg(f, 0)); }
 
 // Checks of the individual built-ins.
 int ck_eval(ArgFrame& f) { return check_args1(f, GROUP_OR_BOOL); }
@@ -190,8 +191,8 @@ int ck_printf(ArgFrame& f) {
 
 // In the order of dispatch.  Entries without a run function give their
 // checking value while executing too: their work comes with the parts of
-// the system that own it (simulation, minimization, PLA files, attributes,
-// formatted printing, files and strings).
+// the system that own it (simulation, minimization, PLA files, formatted
+// printing).
 const Builtin table[] = {
     {"eval", ck_eval, PH_INT, nullptr},
     {"clockff", ck_clockff, PH_INT, nullptr},
@@ -203,12 +204,12 @@ const Builtin table[] = {
     {"lit", ck_bool1, PH_INT, nullptr},
     {"lser", ck_bool_int, PH_INT, nullptr},
     {"lstat", ck_bool_int, PH_SCRATCH, nullptr},
-    {"length", ck_any_var, PH_INT, nullptr},
+    {"length", ck_any_var, PH_INT, builtin_length},
     {"gr", ck_gr, PH_GROUP, nullptr},
     {"ptcomp", ck_bool2, PH_INT, nullptr},
     {"one", ck_bool1, PH_COPY_ARG0, nullptr},
     {"zero", ck_bool1, PH_COPY_ARG0, nullptr},
-    {"exit", ck_int1, PH_SCRATCH, run_exit},
+    {"exit", ck_int1, PH_SCRATCH, builtin_exit},
     {"compact", ck_compact, PH_INT, nullptr},
     {"isone", ck_bool1, PH_INT, nullptr},
     {"iszero", ck_bool1, PH_INT, nullptr},
@@ -220,7 +221,7 @@ const Builtin table[] = {
     {"ptn", ck_values, PH_INT, nullptr},
     {"litn", ck_values, PH_INT, nullptr},
     {"minstat", ck_minstat, PH_INT, nullptr},
-    {"fileinfo", ck_int3, PH_INT, nullptr},
+    {"fileinfo", ck_int3, PH_INT, builtin_fileinfo},
     {"ffj", check_jk_args, PH_COPY_ARG0, nullptr},
     {"ffk", check_jk_args, PH_COPY_ARG0, nullptr},
     {"print", ck_print, PH_INT, builtin_print},
@@ -230,28 +231,28 @@ const Builtin table[] = {
     {"writepla", ck_pla, PH_INT, nullptr},
     {"writestd", ck_writestd, PH_INT, builtin_writestd},
     {"extmin", ck_minimize, PH_INT, nullptr},
-    {"get_attrib_num", ck_attrib, PH_INT, nullptr},
-    {"get_attrib_str", ck_attrib, PH_STRING, nullptr},
-    {"get_attrib_status", ck_attrib, PH_INT, nullptr},
-    {"general_attrib_info", ck_string_int, PH_INT, nullptr},
-    {"general_attrib_str", ck_general_str, PH_STRING, nullptr},
-    {"general_attrib_num", ck_general_num, PH_INT, nullptr},
-    {"get_status", ck_status, PH_INT, nullptr},
-    {"open_inpfile", ck_open, PH_INT, nullptr},
-    {"open_outfile", ck_open, PH_INT, nullptr},
-    {"strlen", ck_string1, PH_INT, nullptr},
-    {"strcmp", ck_string2, PH_INT, nullptr},
-    {"strcat", ck_string2, PH_INT, nullptr},
-    {"getvarname", ck_any_var, PH_STRING, nullptr},
-    {"isused_input", ck_status, PH_INT, nullptr},
-    {"get_list_status", ck_list_status, PH_INT, nullptr},
-    {"add_literals_status", ck_arrays2, PH_INT, nullptr},
-    {"add_dependents_status", ck_dependents, PH_INT, nullptr},
-    {"get_literals_status", ck_literals_status, PH_INT, nullptr},
-    {"add_status_by_attrib", ck_by_attrib, PH_INT, nullptr},
+    {"get_attrib_num", ck_attrib, PH_INT, builtin_get_attrib_num},
+    {"get_attrib_str", ck_attrib, PH_STRING, builtin_get_attrib_str},
+    {"get_attrib_status", ck_attrib, PH_INT, builtin_get_attrib_status},
+    {"general_attrib_info", ck_string_int, PH_INT, builtin_general_attrib_info},
+    {"general_attrib_str", ck_general_str, PH_STRING, builtin_general_attrib_str},
+    {"general_attrib_num", ck_general_num, PH_INT, builtin_general_attrib_num},
+    {"get_status", ck_status, PH_INT, builtin_get_status},
+    {"open_inpfile", ck_open, PH_INT, builtin_open_inpfile},
+    {"open_outfile", ck_open, PH_INT, builtin_open_outfile},
+    {"strlen", ck_string1, PH_RUN, builtin_strlen},
+    {"strcmp", ck_string2, PH_RUN, builtin_strcmp},
+    {"strcat", ck_string2, PH_INT, builtin_strcat},
+    {"getvarname", ck_any_var, PH_STRING, builtin_getvarname},
+    {"isused_input", ck_status, PH_INT, builtin_isused_input},
+    {"get_list_status", ck_list_status, PH_INT, builtin_get_list_status},
+    {"add_literals_status", ck_arrays2, PH_INT, builtin_add_literals_status},
+    {"add_dependents_status", ck_dependents, PH_INT, builtin_add_dependents_status},
+    {"get_literals_status", ck_literals_status, PH_INT, builtin_get_literals_status},
+    {"add_status_by_attrib", ck_by_attrib, PH_INT, builtin_add_status_by_attrib},
     {"sprintf", ck_sprintf, PH_INT, nullptr},
     {"printf", ck_printf, PH_INT, nullptr},
-    {"get_source_name", ck_int1, PH_STRING, nullptr},
+    {"get_source_name", ck_int1, PH_STRING, builtin_get_source_name},
 };
 
 // Built-in names are lower case, except that printf is found in any case.
@@ -335,7 +336,8 @@ Cell* call_builtin(ArgFrame& frame) {
         return nullptr;
     }
     if (b->check(frame)) return nullptr;
-    if (base::pass_no != 2 || !b->run) return placeholder_value(b->placeholder, frame);
+    if (b->placeholder != PH_RUN && (base::pass_no != 2 || !b->run))
+        return placeholder_value(b->placeholder, frame);
     return b->run(frame);
 }
 
