@@ -41,6 +41,14 @@ char* copy_name(const char* name) {
     return copy;
 }
 
+// While checking, a $v(code) argument stands for a variable that is not
+// known yet (it is no string): there is nothing to measure or compare.
+bool strings_known(const ArgFrame& f) {
+    for (int i = 0; i < f.nargs; ++i)
+        if (f.args[i]->type != cells::VT_STRING) return false;
+    return true;
+}
+
 }  // namespace
 
 Cell* builtin_open_outfile(ArgFrame& f) {
@@ -81,9 +89,13 @@ Cell* builtin_fileinfo(ArgFrame& f) {
     return int_value(n >= 1 && n <= base::out_count);
 }
 
-Cell* builtin_strlen(ArgFrame& f) { return int_value(static_cast<std::int32_t>(std::strlen(arg_text(f, 0)))); }
+Cell* builtin_strlen(ArgFrame& f) {
+    if (!strings_known(f)) return int_value(0);
+    return int_value(static_cast<std::int32_t>(std::strlen(arg_text(f, 0))));
+}
 
 Cell* builtin_strcmp(ArgFrame& f) {
+    if (!strings_known(f)) return int_value(0);
     if (text_too_long(f.args[0]) || text_too_long(f.args[1])) {
         base::report(Msg::StringSizeLimit, Severity::AbandonStatement, &base::op_pos);
         return nullptr;
