@@ -64,7 +64,11 @@ struct StatusList {
         array->ints[++count] = code;
         return true;
     }
-    void store_count() { array->ints[0] = count; }
+    // Stores the count; the operation's result.
+    Cell* done() {
+        array->ints[0] = count;
+        return int_value(0);
+    }
 };
 
 // The count of a list that is read (argument i), or -1 after a message.
@@ -100,6 +104,16 @@ bool collect_codes(const ArgFrame& f, int i, int n) {
         collect(v);
     }
     return true;
+}
+
+// The start of the operations that append to L (argument 0) from M
+// (argument 1): both counts checked, and L's variables marked.  False after
+// a message.
+bool start_append(const ArgFrame& f, int* n, int* m) {
+    *n = list_length(f, 0, true);
+    if (*n < 0) return false;
+    *m = list_length(f, 1, false);
+    return *m >= 0 && collect_codes(f, 0, *n);
 }
 
 // The cell that holds a variable's function: a node's or flip-flop's
@@ -218,8 +232,7 @@ Cell* builtin_get_list_status(ArgFrame& f) {
             }
         }
     }
-    list.store_count();
-    return int_value(0);
+    return list.done();
 }
 
 // L, then values: the variables that the values depend on, by number.
@@ -230,19 +243,15 @@ Cell* builtin_get_literals_status(ArgFrame& f) {
     for (int k = 0; k < symbols::num_vars; ++k)
         if (logic::support_has(support, k) && !list.append(status_code(symbols::var_table[k]->value)))
             return nullptr;
-    list.store_count();
-    return int_value(0);
+    return list.done();
 }
 
 // L, M: appends to L the variables that the functions of M's variables
 // depend on and that neither list holds yet, by number.
 Cell* builtin_add_literals_status(ArgFrame& f) {
-    int n = list_length(f, 0, true);
-    if (n < 0) return nullptr;
-    int m = list_length(f, 1, false);
-    if (m < 0) return nullptr;
     CollectionMarks marks;
-    if (!collect_codes(f, 0, n)) return nullptr;
+    int n, m;
+    if (!start_append(f, &n, &m)) return nullptr;
     logic::Word support[logic::MAX_NWORDS] = {};
     for (int i = 1; i <= m; ++i) {
         Cell* v = list_variable(f, 1, i);
@@ -257,20 +266,16 @@ Cell* builtin_add_literals_status(ArgFrame& f) {
         collect(v);
         if (!list.append(status_code(v))) return nullptr;
     }
-    list.store_count();
-    return int_value(0);
+    return list.done();
 }
 
 // L, M [, attribute names]: appends to L the variables that the %v
 // attributes of M's variables name (all of them, or those of the names
 // given, in that order), each once and none that either list holds.
 Cell* builtin_add_dependents_status(ArgFrame& f) {
-    int n = list_length(f, 0, true);
-    if (n < 0) return nullptr;
-    int m = list_length(f, 1, false);
-    if (m < 0) return nullptr;
     CollectionMarks marks;
-    if (!collect_codes(f, 0, n) || !collect_codes(f, 1, m)) return nullptr;
+    int n, m;
+    if (!start_append(f, &n, &m) || !collect_codes(f, 1, m)) return nullptr;
     StatusList list{f.args[0], &f.arg_pos[0], n};
     auto take = [&list](const AttrValue* r) {
         if (!r || r->def->type != symbols::AT_VAR || !r->ref) return true;
@@ -289,19 +294,15 @@ Cell* builtin_add_dependents_status(ArgFrame& f) {
                 if (!take(symbols::find_attrib(v->attrs, arg_text(f, j)))) return nullptr;
         }
     }
-    list.store_count();
-    return int_value(0);
+    return list.done();
 }
 
 // L, M, a: appends to L the codes of M whose variables have attribute a and
 // are not in L, each variable once.
 Cell* builtin_add_status_by_attrib(ArgFrame& f) {
-    int n = list_length(f, 0, true);
-    if (n < 0) return nullptr;
-    int m = list_length(f, 1, false);
-    if (m < 0) return nullptr;
     CollectionMarks marks;
-    if (!collect_codes(f, 0, n)) return nullptr;
+    int n, m;
+    if (!start_append(f, &n, &m)) return nullptr;
     StatusList list{f.args[0], &f.arg_pos[0], n};
     for (int i = 1; i <= m; ++i) {
         Cell* v = list_variable(f, 1, i);
@@ -310,8 +311,7 @@ Cell* builtin_add_status_by_attrib(ArgFrame& f) {
         collect(v);
         if (symbols::find_attrib(v->attrs, arg_text(f, 2)) && !list.append(f.args[1]->ints[i])) return nullptr;
     }
-    list.store_count();
-    return int_value(0);
+    return list.done();
 }
 
 }  // namespace builtins
