@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "builtins/attrib_query.h"
 #include "builtins/builtin.h"
 #include "builtins/extmin.h"
+#include "builtins/files.h"
 #include "builtins/pla.h"
 #include "builtins/printf.h"
 #include "builtins/simulate.h"
@@ -103,7 +105,8 @@ struct Builtin {
     int (*check)(ArgFrame&);
     Placeholder placeholder;
     Cell* (*run)(ArgFrame&);   // null: the placeholder value
-    bool both_passes = false;  // run while checking too (printf walks its format, eval reads)
+    bool both_passes = false;  // run while checking too (printf walks its format,
+                               // eval reads, strlen and strcmp give their value)
 };
 
 Cell* placeholder_value(Placeholder p, ArgFrame& f) {
@@ -115,8 +118,6 @@ Cell* placeholder_value(Placeholder p, ArgFrame& f) {
     default: return cells::cell_copy(symbols::proto_for_kind(symbols::K_ARRAY + symbols::K_BOOL));
     }
 }
-
-Cell* run_exit(ArgFrame& f) { base::close_and_exit(int_arg(f, 0)); }
 
 // Checks of the individual built-ins.
 int ck_eval(ArgFrame& f) { return check_args1(f, GROUP_OR_BOOL); }
@@ -195,8 +196,7 @@ int ck_printf(ArgFrame& f) {
 
 // In the order of dispatch.  Entries without a run function give their
 // checking value while executing too: their work comes with the parts of
-// the system that own it (simulation, minimization, attributes, formatted
-// printing, files and strings).
+// the system that own it (minimization).
 const Builtin table[] = {
     {"eval", ck_eval, PH_INT, builtin_eval, true},
     {"clockff", ck_clockff, PH_INT, builtin_clockff},
@@ -208,12 +208,12 @@ const Builtin table[] = {
     {"lit", ck_bool1, PH_INT, nullptr},
     {"lser", ck_bool_int, PH_INT, nullptr},
     {"lstat", ck_bool_int, PH_SCRATCH, nullptr},
-    {"length", ck_any_var, PH_INT, nullptr},
+    {"length", ck_any_var, PH_INT, builtin_length},
     {"gr", ck_gr, PH_GROUP, nullptr},
     {"ptcomp", ck_bool2, PH_INT, nullptr},
     {"one", ck_bool1, PH_COPY_ARG0, nullptr},
     {"zero", ck_bool1, PH_COPY_ARG0, nullptr},
-    {"exit", ck_int1, PH_SCRATCH, run_exit},
+    {"exit", ck_int1, PH_SCRATCH, builtin_exit},
     {"compact", ck_compact, PH_INT, nullptr},
     {"isone", ck_bool1, PH_INT, nullptr},
     {"iszero", ck_bool1, PH_INT, nullptr},
@@ -225,7 +225,7 @@ const Builtin table[] = {
     {"ptn", ck_values, PH_INT, nullptr},
     {"litn", ck_values, PH_INT, nullptr},
     {"minstat", ck_minstat, PH_INT, nullptr},
-    {"fileinfo", ck_int3, PH_INT, nullptr},
+    {"fileinfo", ck_int3, PH_INT, builtin_fileinfo},
     {"ffj", check_jk_args, PH_COPY_ARG0, nullptr},
     {"ffk", check_jk_args, PH_COPY_ARG0, nullptr},
     {"print", ck_print, PH_INT, builtin_print},
@@ -235,28 +235,28 @@ const Builtin table[] = {
     {"writepla", ck_pla, PH_INT, builtin_writepla},
     {"writestd", ck_writestd, PH_INT, builtin_writestd},
     {"extmin", ck_minimize, PH_INT, builtin_extmin},
-    {"get_attrib_num", ck_attrib, PH_INT, nullptr},
-    {"get_attrib_str", ck_attrib, PH_STRING, nullptr},
-    {"get_attrib_status", ck_attrib, PH_INT, nullptr},
-    {"general_attrib_info", ck_string_int, PH_INT, nullptr},
-    {"general_attrib_str", ck_general_str, PH_STRING, nullptr},
-    {"general_attrib_num", ck_general_num, PH_INT, nullptr},
-    {"get_status", ck_status, PH_INT, nullptr},
-    {"open_inpfile", ck_open, PH_INT, nullptr},
-    {"open_outfile", ck_open, PH_INT, nullptr},
-    {"strlen", ck_string1, PH_INT, nullptr},
-    {"strcmp", ck_string2, PH_INT, nullptr},
-    {"strcat", ck_string2, PH_INT, nullptr},
-    {"getvarname", ck_any_var, PH_STRING, nullptr},
-    {"isused_input", ck_status, PH_INT, nullptr},
-    {"get_list_status", ck_list_status, PH_INT, nullptr},
-    {"add_literals_status", ck_arrays2, PH_INT, nullptr},
-    {"add_dependents_status", ck_dependents, PH_INT, nullptr},
-    {"get_literals_status", ck_literals_status, PH_INT, nullptr},
-    {"add_status_by_attrib", ck_by_attrib, PH_INT, nullptr},
+    {"get_attrib_num", ck_attrib, PH_INT, builtin_get_attrib_num},
+    {"get_attrib_str", ck_attrib, PH_STRING, builtin_get_attrib_str},
+    {"get_attrib_status", ck_attrib, PH_INT, builtin_get_attrib_status},
+    {"general_attrib_info", ck_string_int, PH_INT, builtin_general_attrib_info},
+    {"general_attrib_str", ck_general_str, PH_STRING, builtin_general_attrib_str},
+    {"general_attrib_num", ck_general_num, PH_INT, builtin_general_attrib_num},
+    {"get_status", ck_status, PH_INT, builtin_get_status},
+    {"open_inpfile", ck_open, PH_INT, builtin_open_inpfile},
+    {"open_outfile", ck_open, PH_INT, builtin_open_outfile},
+    {"strlen", ck_string1, PH_INT, builtin_strlen, true},
+    {"strcmp", ck_string2, PH_INT, builtin_strcmp, true},
+    {"strcat", ck_string2, PH_INT, builtin_strcat},
+    {"getvarname", ck_any_var, PH_STRING, builtin_getvarname},
+    {"isused_input", ck_status, PH_INT, builtin_isused_input},
+    {"get_list_status", ck_list_status, PH_INT, builtin_get_list_status},
+    {"add_literals_status", ck_arrays2, PH_INT, builtin_add_literals_status},
+    {"add_dependents_status", ck_dependents, PH_INT, builtin_add_dependents_status},
+    {"get_literals_status", ck_literals_status, PH_INT, builtin_get_literals_status},
+    {"add_status_by_attrib", ck_by_attrib, PH_INT, builtin_add_status_by_attrib},
     {"sprintf", ck_sprintf, PH_INT, builtin_sprintf, true},
     {"printf", ck_printf, PH_INT, builtin_printf, true},
-    {"get_source_name", ck_int1, PH_STRING, nullptr},
+    {"get_source_name", ck_int1, PH_STRING, builtin_get_source_name},
 };
 
 // Built-in names are lower case, except that printf is found in any case.

@@ -135,7 +135,7 @@ void print_value(Cell* v) {
             }
             return;
         }
-        bool off_side = (c->vflags & VF_MIN_OFF) || settings::polarity_mode == settings::POL_NEG;
+        bool off_side = output_off_side(c);
         logic::BF* f = output_function(c);
         if (off_side) write_text(s, settings::not_operator);
         write_text(s, name);

@@ -114,6 +114,9 @@ void logic_prefer_smaller(Cell* cell);
 
 Cell* int_to_logic(const Cell* cell);
 logic::BF* output_function(Cell* cell);
+// True when output_function takes the OFF side: the cell was minimized in
+// complemented form, or the default polarity is negative.
+bool output_off_side(const Cell* cell);
 
 // Empties the pools and makes the constant cells.
 void cells_init();

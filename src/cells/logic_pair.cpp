@@ -174,10 +174,13 @@ Cell* int_to_logic(const Cell* c) {
     return v ? true_cell : false_cell;
 }
 
+bool output_off_side(const Cell* c) {
+    return (c->vflags & VF_MIN_OFF) || settings::polarity_mode == settings::POL_NEG;
+}
+
 BF* output_function(Cell* c) {
-    bool off_side = (c->vflags & VF_MIN_OFF) || settings::polarity_mode == settings::POL_NEG;
     BF* f;
-    if (!off_side) {
+    if (!output_off_side(c)) {
         if (c->vflags & VF_LINKED) {
             logic_need_pair(c);
             f = c->pair_on;

@@ -1,6 +1,6 @@
 // User functions: declaration, the check of every body, the call parser that
-// every call goes through (built-ins too), binding and execution of calls,
-// and the lookup of a variable by its status code.
+// every call goes through (built-ins too, with $v(code) arguments decoded by
+// their status code), binding and execution of calls.
 #include "interp/func.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "interp/stmt.h"
 #include "source/tokenizer.h"
 #include "interp/decl.h"
+#include "symbols/status.h"
 #include "symbols/symtab.h"
 
 namespace interp {
@@ -314,7 +315,7 @@ Cell* call_parse() {
                                 // A code that names no variable is reported
                                 // at the argument that gives it.
                                 op_pos = frame.arg_pos[i];
-                                arg = var_by_status(code);
+                                arg = symbols::var_by_status(code);
                                 flags = AF_CHECK;
                             } else {
                                 arg = symbols::proto_for_kind(symbols::K_INPUT);
@@ -387,21 +388,6 @@ Cell* call_parse() {
     for (int i = 0; i < frame.nargs; ++i)
         if (frame.arg_flags[i] & AF_TEMP) cell_free(frame.args[i]);
     return result;
-}
-
-Cell* var_by_status(std::int32_t code) {
-    int cls = (code >> 16) & 7;
-    int index = code & 0x7FFF;
-    Cell* group = cls == 0   ? symbols::univ_inpgroup
-                  : cls == 1 ? symbols::univ_outgroup
-                  : cls == 2 ? symbols::univ_ndgroup
-                  : cls == 3 ? symbols::univ_ffgroup
-                             : nullptr;
-    if (!group || index >= group->count) {
-        base::report_d(static_cast<long>(static_cast<std::uint32_t>(code)), Msg::IllegalStatusCode, Severity::AbandonStatement, &op_pos);
-        return nullptr;
-    }
-    return group_element(group, index);
 }
 
 }  // namespace interp

@@ -20,7 +20,5 @@ void check_function_bodies();
 cells::Cell* call_parse();
 // Binds the arguments and runs the body (pass 2); the result cell, or null.
 cells::Cell* call_user(FuncRecord* f, builtins::ArgFrame& frame);
-// The variable of a status code, or null after message 107.
-cells::Cell* var_by_status(std::int32_t code);
 
 }  // namespace interp

@@ -8,6 +8,7 @@
 #include "base/run.h"
 #include "base/settings.h"
 #include "cells/network.h"
+#include "logic/support.h"
 #include "sim/vcd.h"
 #include "symbols/print_name.h"
 #include "symbols/symtab.h"
@@ -52,21 +53,14 @@ void each_element(const Cell* group, Fn fn) {
     for (ListNode* n = group->elems; n && n->cell; n = n->next) fn(n->cell);
 }
 
-// ORs the care words of every cube of a list into `support`.
-void or_care(const logic::Block* list, Word* support) {
-    const int w_count = logic::nwords;
-    for (const logic::Block* b = list; b; b = b->next)
-        for (Word c = 0; c < b->count; ++c)
-            for (int w = 0; w < w_count; ++w) support[w] |= b->care[static_cast<int>(c) * w_count + w];
-}
 
 // Lists a function cell with every variable that its function reads.
 // `tails` holds the last node of every dependents list; a cell is listed
 // once per variable because it is the one being listed while it is last.
 void list_dependent(Cell* c, ListNode** tails) {
     Word support[logic::MAX_NWORDS] = {};
-    or_care(c->on->list, support);
-    if ((c->vflags & cells::VF_DC) && c->off && c->off->list) or_care(c->off->list, support);
+    logic::list_support(c->on->list, support);
+    if ((c->vflags & cells::VF_DC) && c->off) logic::list_support(c->off->list, support);
     for (int w = 0; w < logic::nwords; ++w) {
         for (Word bits = support[w]; bits; bits &= bits - 1) {
             int k = w * 32 + __builtin_ctz(bits);

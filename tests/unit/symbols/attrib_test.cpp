@@ -1,37 +1,12 @@
 // Attribute values given in declarations: which value record each declared
-// variable receives.  No statement of the language reads them back yet, so
-// the records are inspected here.
+// variable receives, inspected in the records themselves.
 #include <cstring>
 #include <string>
 
-#include "cells/cell.h"
-#include "logic/bf.h"
-#include "source/store_fixture.h"
+#include "symbols/decl_fixture.h"
 #include "symbols/attrib.h"
-#include "interp/decl.h"
-#include "interp/stmt.h"
-#include "symbols/symtab.h"
 
 namespace {
-
-// Parses the declarations of the loaded source as the first pass does.
-void parse_declarations() {
-    logic::nwords = logic::MAX_NWORDS;
-    logic::bf_init();
-    interp::interp_init();
-    symbols::init_numbering();
-    symbols::init_symbols();
-    do {
-        while (interp::declaration_statement() == 0) {
-        }
-    } while (interp::attribute_statement() == 0);
-}
-
-cells::Cell* var(const char* name) {
-    cells::Cell* c = symbols::lookup_symbol(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 const symbols::AttrValue* attr(const char* variable, const char* attribute) {
     cells::Cell* c = var(variable);
