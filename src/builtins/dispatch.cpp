@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "builtins/builtin.h"
+#include "builtins/functions.h"
 #include "builtins/writer.h"
 #include "driver/diag.h"
 #include "driver/run.h"
@@ -95,11 +96,16 @@ int wrong_count(ArgFrame& f) {
 // not built yet, while executing).
 enum Placeholder { PH_INT, PH_STRING, PH_COPY_ARG0, PH_SCRATCH, PH_GROUP };
 
+// When a built-in runs: while executing only, or in both passes (it gives
+// a computed value, or checks a range, while checking too).
+enum Passes { EXECUTING, BOTH_PASSES };
+
 struct Builtin {
     const char* name;
     int (*check)(ArgFrame&);
     Placeholder placeholder;
     Cell* (*run)(ArgFrame&);   // null: the placeholder value
+    Passes passes = EXECUTING;
 };
 
 Cell* placeholder_value(Placeholder p, ArgFrame& f) {
@@ -191,39 +197,39 @@ int ck_printf(ArgFrame& f) {
 
 // In the order of dispatch.  Entries without a run function give their
 // checking value while executing too: their work comes with the parts of
-// the system that own it (simulation, minimization, PLA files, attributes,
-// formatted printing, files and strings).
+// the system that own it (simulation, PLA files, attributes, formatted
+// printing, files and strings).
 const Builtin table[] = {
     {"eval", ck_eval, PH_INT, nullptr},
     {"clockff", ck_clockff, PH_INT, nullptr},
-    {"size", ck_size, PH_INT, nullptr},
-    {"valueof", ck_valueof, PH_COPY_ARG0, nullptr},
+    {"size", ck_size, PH_INT, builtin_size, BOTH_PASSES},
+    {"valueof", ck_valueof, PH_COPY_ARG0, builtin_valueof, BOTH_PASSES},
     {"pass", ck_valueof, PH_COPY_ARG0, nullptr},
-    {"clr", ck_clr, PH_INT, nullptr},
-    {"getpt", ck_getpt, PH_INT, nullptr},
-    {"lit", ck_bool1, PH_INT, nullptr},
-    {"lser", ck_bool_int, PH_INT, nullptr},
-    {"lstat", ck_bool_int, PH_SCRATCH, nullptr},
+    {"clr", ck_clr, PH_INT, builtin_clr},
+    {"getpt", ck_getpt, PH_INT, builtin_getpt},
+    {"lit", ck_bool1, PH_INT, builtin_lit},
+    {"lser", ck_bool_int, PH_INT, builtin_lser},
+    {"lstat", ck_bool_int, PH_SCRATCH, builtin_lstat},
     {"length", ck_any_var, PH_INT, nullptr},
-    {"gr", ck_gr, PH_GROUP, nullptr},
-    {"ptcomp", ck_bool2, PH_INT, nullptr},
-    {"one", ck_bool1, PH_COPY_ARG0, nullptr},
-    {"zero", ck_bool1, PH_COPY_ARG0, nullptr},
+    {"gr", ck_gr, PH_GROUP, builtin_gr, BOTH_PASSES},
+    {"ptcomp", ck_bool2, PH_INT, builtin_ptcomp},
+    {"one", ck_bool1, PH_COPY_ARG0, builtin_one, BOTH_PASSES},
+    {"zero", ck_bool1, PH_COPY_ARG0, builtin_zero, BOTH_PASSES},
     {"exit", ck_int1, PH_SCRATCH, run_exit},
-    {"compact", ck_compact, PH_INT, nullptr},
-    {"isone", ck_bool1, PH_INT, nullptr},
-    {"iszero", ck_bool1, PH_INT, nullptr},
-    {"isdc", ck_bool1, PH_INT, nullptr},
-    {"hazard_free", ck_hazard, PH_INT, nullptr},
-    {"minimize", ck_minimize, PH_INT, nullptr},
-    {"lminimize", ck_lminimize, PH_INT, nullptr},
-    {"pminimize", ck_pminimize, PH_INT, nullptr},
-    {"ptn", ck_values, PH_INT, nullptr},
-    {"litn", ck_values, PH_INT, nullptr},
-    {"minstat", ck_minstat, PH_INT, nullptr},
+    {"compact", ck_compact, PH_INT, builtin_compact},
+    {"isone", ck_bool1, PH_INT, builtin_isone},
+    {"iszero", ck_bool1, PH_INT, builtin_iszero},
+    {"isdc", ck_bool1, PH_INT, builtin_isdc},
+    {"hazard_free", ck_hazard, PH_INT, builtin_hazard_free},
+    {"minimize", ck_minimize, PH_INT, builtin_minimize},
+    {"lminimize", ck_lminimize, PH_INT, builtin_lminimize, BOTH_PASSES},
+    {"pminimize", ck_pminimize, PH_INT, builtin_pminimize, BOTH_PASSES},
+    {"ptn", ck_values, PH_INT, builtin_ptn, BOTH_PASSES},
+    {"litn", ck_values, PH_INT, builtin_litn, BOTH_PASSES},
+    {"minstat", ck_minstat, PH_INT, builtin_minstat, BOTH_PASSES},
     {"fileinfo", ck_int3, PH_INT, nullptr},
-    {"ffj", check_jk_args, PH_COPY_ARG0, nullptr},
-    {"ffk", check_jk_args, PH_COPY_ARG0, nullptr},
+    {"ffj", check_jk_args, PH_COPY_ARG0, builtin_ffj},
+    {"ffk", check_jk_args, PH_COPY_ARG0, builtin_ffk},
     {"print", ck_print, PH_INT, builtin_print},
     {"printsim", ck_printsim, PH_INT, nullptr},
     {"printvarname", ck_printvarname, PH_INT, builtin_printvarname},
@@ -336,7 +342,8 @@ Cell* call_builtin(ArgFrame& frame) {
         return nullptr;
     }
     if (b->check(frame)) return nullptr;
-    if (driver::pass_no != 2 || !b->run) return placeholder_value(b->placeholder, frame);
+    if (!b->run || (driver::pass_no != 2 && b->passes != BOTH_PASSES))
+        return placeholder_value(b->placeholder, frame);
     return b->run(frame);
 }
 

@@ -48,6 +48,10 @@ struct CubeRef {
 
 extern int nwords;            // W: words per half of a cube
 extern int cubes_per_block;   // 128 / W
+// The number of variable positions in use by the cube space: the number of
+// declared variables, or the support size while a minimization runs in a
+// narrowed space (Part 6.1).
+extern int active_vars;
 extern BF* bf_one;
 extern BF* bf_zero;
 extern long live_blocks;

@@ -9,6 +9,7 @@ namespace logic {
 
 int nwords = 128;
 int cubes_per_block = 1;
+int active_vars = 0;
 long live_blocks = 0;
 
 // Blocks handed back by list_free, chained through next.
