@@ -29,6 +29,7 @@ bench:
 	      -DZARB_TESTS=OFF -DZARB_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/bench_logic
+	$(BENCH_BUILD)/bench/bench_minimize
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

@@ -1,6 +1,9 @@
 // The heuristic cover (one pass of expand, one of irredundant) and the
 // consensus terms that make a cover free of static hazards (Part 6.2).
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "driver/run.h"
 #include "logic/cube.h"
@@ -15,67 +18,6 @@ using logic::nwords;
 namespace {
 
 Block scratch_block;
-
-// A growable array of cubes of one word each (value and care), taken through
-// the counting allocator and reused across the cubes of one call.
-struct CubeBuf {
-    Word* v = nullptr;
-    Word* c = nullptr;
-    long n = 0;
-    long cap = 0;
-
-    CubeBuf() = default;
-    CubeBuf(const CubeBuf&) = delete;
-    CubeBuf& operator=(const CubeBuf&) = delete;
-    ~CubeBuf() { release(); }
-
-    void release() {
-        if (cap) {
-            logic::mem_free(v, static_cast<std::size_t>(cap) * sizeof(Word));
-            logic::mem_free(c, static_cast<std::size_t>(cap) * sizeof(Word));
-        }
-        v = c = nullptr;
-        cap = n = 0;
-    }
-    void reserve(long need) {
-        if (need <= cap) return;
-        long ncap = cap ? cap : 64;
-        while (ncap < need) ncap *= 2;
-        const std::size_t bytes = static_cast<std::size_t>(ncap) * sizeof(Word);
-        auto* nv = static_cast<Word*>(logic::mem_alloc(bytes));
-        auto* nc = static_cast<Word*>(logic::mem_alloc(bytes));
-        if (n) {
-            std::memcpy(nv, v, static_cast<std::size_t>(n) * sizeof(Word));
-            std::memcpy(nc, c, static_cast<std::size_t>(n) * sizeof(Word));
-        }
-        const long old = cap;
-        if (old) {
-            logic::mem_free(v, static_cast<std::size_t>(old) * sizeof(Word));
-            logic::mem_free(c, static_cast<std::size_t>(old) * sizeof(Word));
-        }
-        v = nv;
-        c = nc;
-        cap = ncap;
-    }
-    void push(Word value, Word care) {
-        if (n == cap) reserve(n + 1);
-        v[n] = value;
-        c[n] = care;
-        ++n;
-    }
-};
-
-// A plain array of words taken through the counting allocator.
-struct WordArray {
-    Word* w = nullptr;
-    std::size_t bytes = 0;
-    explicit WordArray(long n) : bytes(static_cast<std::size_t>(n > 0 ? n : 1) * sizeof(Word)) {
-        w = static_cast<Word*>(logic::mem_alloc(bytes));
-    }
-    WordArray(const WordArray&) = delete;
-    WordArray& operator=(const WordArray&) = delete;
-    ~WordArray() { logic::mem_free(w, bytes); }
-};
 
 // The expand step for one cube: `one` is a one-cube list that receives the
 // cube under test. The cube at (blk, off) is widened greedily, lowest
@@ -172,109 +114,224 @@ Block* expand_irredundant_any(const Block* f, const Block* r, int has_dc) {
     return result;
 }
 
-// ---- the single-word form ----
+// ---- the single-word forms ----
 //
-// Each cube is one value word and one care word. The expand step keeps, for
-// every cube of R, the literals of the cube under test that still separate
-// it from that cube of R (its conflict mask): removing literal b makes the
-// cube meet a cube of R exactly when that cube's mask is b alone. A literal
-// that stays makes every mask holding it permanently non-empty, so those
-// cubes of R are dropped from the scan. The irredundant step sharps the cube
-// only by the live cubes that meet it, in the working list's order, in local
-// arrays; only whether the uncovered part is empty (or all don't-care)
-// decides, so the result is the list of the general form.
+// With one or two words per half, a cube half fits one machine word (T is
+// 32 or 64 bits; in the 64-bit form word 0 is the low half, so the bit order
+// of T is the variable order). The results are those of the general form:
+//
+// Expand. For every cube of R the conflict mask holds the literals of the
+// cube under test that separate it from that cube of R. Removing literal b
+// (after the removed set L) makes the cube meet a cube of R exactly when its
+// mask lies inside L + b. A mask whose highest literal is above b still
+// separates, and one whose literals all lie below b would already have met;
+// so only the masks whose highest literal is b can block b. The masks are
+// bucketed by their highest literal once per cube, and each is looked at
+// once, instead of a scan of R per literal.
+//
+// Irredundant. The cube is sharped only by the live cubes that meet it, in
+// the working list's order, in local arrays; a live cube that contains it
+// settles the question at once. Only whether the uncovered part is empty
+// (or, with don't-cares, disjoint from F) decides, and that does not depend
+// on how the uncovered part is cut into pieces.
 
-Block* expand_irredundant_w1(const Block* f, const Block* r, int has_dc) {
+namespace {
+
+// A cube half of W = sizeof(T) / 4 words as one machine word, and back.
+template <typename T>
+inline T load(const Word* p) {
+    if constexpr (sizeof(T) == 4) {
+        return p[0];
+    } else {
+        return static_cast<T>(p[0]) | (static_cast<T>(p[1]) << 32);
+    }
+}
+
+template <typename T>
+inline void store(Word* p, T x) {
+    p[0] = static_cast<Word>(x);
+    if constexpr (sizeof(T) == 8) p[1] = static_cast<Word>(x >> 32);
+}
+
+template <typename T>
+inline bool dead(T v, T c) {
+    return static_cast<Word>(c) == 0 && static_cast<Word>(v) == 0xFFFFFFFFu;
+}
+
+// A growable array of packed cubes, taken through the counting allocator.
+template <typename T>
+struct PackedBuf {
+    T* v = nullptr;
+    T* c = nullptr;
+    long n = 0;
+    long cap = 0;
+
+    PackedBuf() = default;
+    PackedBuf(const PackedBuf&) = delete;
+    PackedBuf& operator=(const PackedBuf&) = delete;
+    ~PackedBuf() {
+        if (cap) {
+            logic::mem_free(v, static_cast<std::size_t>(cap) * sizeof(T));
+            logic::mem_free(c, static_cast<std::size_t>(cap) * sizeof(T));
+        }
+    }
+    void reserve(long need) {
+        if (need <= cap) return;
+        long ncap = cap ? cap : 64;
+        while (ncap < need) ncap *= 2;
+        const std::size_t bytes = static_cast<std::size_t>(ncap) * sizeof(T);
+        auto* nv = static_cast<T*>(logic::mem_alloc(bytes));
+        auto* nc = static_cast<T*>(logic::mem_alloc(bytes));
+        if (n) {
+            std::memcpy(nv, v, static_cast<std::size_t>(n) * sizeof(T));
+            std::memcpy(nc, c, static_cast<std::size_t>(n) * sizeof(T));
+        }
+        if (cap) {
+            logic::mem_free(v, static_cast<std::size_t>(cap) * sizeof(T));
+            logic::mem_free(c, static_cast<std::size_t>(cap) * sizeof(T));
+        }
+        v = nv;
+        c = nc;
+        cap = ncap;
+    }
+    void push(T value, T care) {
+        if (n == cap) reserve(n + 1);
+        v[n] = value;
+        c[n] = care;
+        ++n;
+    }
+    void swap(PackedBuf& o) {
+        std::swap(v, o.v);
+        std::swap(c, o.c);
+        std::swap(n, o.n);
+        std::swap(cap, o.cap);
+    }
+};
+
+template <typename T>
+inline int top_bit(T m) {
+    return static_cast<int>(sizeof(T) * 8 - 1) - std::countl_zero(m);
+}
+
+template <typename T>
+Block* expand_irredundant_packed(const Block* f, const Block* r, int has_dc) {
+    constexpr int W = sizeof(T) / 4;
+    constexpr int BITS = sizeof(T) * 8;
     scratch_reset();
     Block* work = logic::list_compact(f);
 
-    // The live cubes of R, once.
-    CubeBuf off_set;
+    // The live cubes of R, once, packed.
+    PackedBuf<T> off_set;
     off_set.reserve(logic::list_count(r));
     for (const Block* b = r; b; b = b->next)
         for (Word i = 0; i < b->count; ++i) {
-            const Word v = b->value[i];
-            const Word c = b->care[i];
-            if (c == 0 && v == 0xFFFFFFFFu) continue;
-            off_set.push(v, c);
+            const T v = load<T>(b->value + i * W);
+            const T c = load<T>(b->care + i * W);
+            if (!dead(v, c)) off_set.push(v, c);
         }
     const long nr = off_set.n;
-    const Word* rv = off_set.v;
-    const Word* rc = off_set.c;
-    WordArray masks(nr);
-    Word* mk = masks.w;
+    const T* rv = off_set.v;
+    const T* rc = off_set.c;
+    // The wide masks of one cube and their bucketed copy; they grow with
+    // the number of wide masks and are kept for all cubes of the call.
+    PackedBuf<T> mbuf;
 
     for (Block* b = work; b; b = b->next) {
         driver::check_interrupt("minimizing");
-        const Word n = b->count;
-        for (Word i = 0; i < n; ++i) {
-            const Word v = b->value[i];
-            const Word c = b->care[i];
-            if (c == 0 && v == 0xFFFFFFFFu) continue;
+        const int n = static_cast<int>(b->count);
+        for (int i = 0; i < n; ++i) {
+            Word* pv = b->value + i * W;
+            Word* pc = b->care + i * W;
+            const T v = load<T>(pv);
+            const T c = load<T>(pc);
+            if (dead(v, c)) continue;
+            // Pass 1: the masks. A one-literal mask blocks its literal for
+            // good; a wider mask holding such a literal can then never block
+            // (that literal is never removed), so only the other wide masks
+            // are kept.
+            T single = 0;
             long k = 0;
             bool meets = false;
             for (long j = 0; j < nr; ++j) {
-                const Word m = (v ^ rv[j]) & c & rc[j];
+                const T m = (v ^ rv[j]) & c & rc[j];
                 if (m == 0) {
                     meets = true;
                     break;
                 }
-                mk[k++] = m;
+                if ((m & (m - 1)) == 0) {
+                    single |= m;
+                } else {
+                    if (k == mbuf.cap) {
+                        mbuf.n = k;
+                        mbuf.reserve(k + 1);
+                    }
+                    mbuf.v[k++] = m;
+                }
             }
             if (meets) continue;  // every literal would be restored
-            Word removed = 0;
-            for (Word bits = c; bits; bits &= bits - 1) {
-                if (k == 0) {
-                    removed |= bits;
-                    break;
-                }
-                const Word bit = bits & (~bits + 1);
+            // Pass 2: bucket the wide masks that can still block by their
+            // highest literal.
+            T* mk = mbuf.v;
+            T* sorted = mbuf.c;
+            long count[BITS] = {};
+            long kept = 0;
+            for (long j = 0; j < k; ++j) {
+                const T m = mk[j];
+                if (m & single) continue;
+                mk[kept++] = m;
+                ++count[top_bit(m)];
+            }
+            long start[BITS + 1];
+            start[0] = 0;
+            for (int h = 0; h < BITS; ++h) start[h + 1] = start[h] + count[h];
+            for (long j = 0; j < kept; ++j) {
+                const int h = top_bit(mk[j]);
+                sorted[start[h] + --count[h]] = mk[j];
+            }
+            T removed = 0;
+            for (T bits = c & ~single; bits; bits &= bits - 1) {
+                const T bit = bits & (~bits + 1);
+                const int h = std::countr_zero(bits);
+                const T keep = ~(removed | bit);
                 bool blocked = false;
-                for (long j = 0; j < k; ++j)
-                    if (mk[j] == bit) {
+                for (long j = start[h]; j < start[h + 1]; ++j)
+                    if ((sorted[j] & keep) == 0) {
                         blocked = true;
                         break;
                     }
-                if (!blocked) {
-                    removed |= bit;
-                    for (long j = 0; j < k; ++j) mk[j] &= ~bit;
-                } else {
-                    long t = 0;
-                    for (long j = 0; j < k; ++j)
-                        if (!(mk[j] & bit)) mk[t++] = mk[j];
-                    k = t;
-                }
+                if (!blocked) removed |= bit;
             }
-            b->care[i] = c & ~removed;
-            b->value[i] = v & ~removed;
+            store<T>(pc, c & ~removed);
+            store<T>(pv, v & ~removed);
         }
     }
 
     const long total = logic::list_count(work);
-    CubeBuf meet;
+    PackedBuf<T> meet;
     meet.reserve(total);
-    CubeBuf pieces, next;
+    PackedBuf<T> pieces, next;
     for (Block* b = work; b; b = b->next) {
         driver::check_interrupt("minimizing");
-        const Word n = b->count;
-        for (Word i = 0; i < n; ++i) {
-            const Word v = b->value[i];
-            const Word c = b->care[i];
-            if (c == 0 && v == 0xFFFFFFFFu) continue;
-            b->care[i] = 0;
-            b->value[i] = 0xFFFFFFFFu;
+        const int n = static_cast<int>(b->count);
+        for (int i = 0; i < n; ++i) {
+            Word* pv = b->value + i * W;
+            Word* pc = b->care + i * W;
+            const T v = load<T>(pv);
+            const T c = load<T>(pc);
+            if (dead(v, c)) continue;
+            logic::cube_mark_dead(b, i * W);
 
             // The live cubes that meet c, in list order; one that contains c
             // leaves nothing uncovered.
             meet.n = 0;
             bool covered = false;
             for (const Block* x = work; x && !covered; x = x->next) {
-                const Word xn = x->count;
-                for (Word j = 0; j < xn; ++j) {
-                    const Word xv = x->value[j];
-                    const Word xc = x->care[j];
-                    if ((v ^ xv) & c & xc) continue;  // disjoint (dead cubes too)
-                    if (xc == 0 && xv == 0xFFFFFFFFu) continue;
+                const int xn = static_cast<int>(x->count);
+                for (int j = 0; j < xn; ++j) {
+                    const T xv = load<T>(x->value + j * W);
+                    const T xc = load<T>(x->care + j * W);
+                    if ((v ^ xv) & c & xc) continue;  // disjoint
+                    if (dead(xv, xc)) continue;
                     if ((xc & ~c) == 0) {
                         covered = true;
                         break;
@@ -290,42 +347,39 @@ Block* expand_irredundant_w1(const Block* f, const Block* r, int has_dc) {
                 pieces.n = 0;
                 pieces.push(v, c);
                 for (long j = 0; j < meet.n && pieces.n; ++j) {
-                    const Word bv = meet.v[j];
-                    const Word bc = meet.c[j];
+                    const T bv = meet.v[j];
+                    const T bc = meet.c[j];
                     next.n = 0;
                     for (long p = 0; p < pieces.n; ++p) {
-                        const Word pv = pieces.v[p];
-                        const Word pc = pieces.c[p];
-                        if ((pv ^ bv) & pc & bc) {
-                            next.push(pv, pc);
+                        const T qv = pieces.v[p];
+                        const T qc = pieces.c[p];
+                        if ((qv ^ bv) & qc & bc) {
+                            next.push(qv, qc);
                             continue;
                         }
-                        Word tv = pv;
-                        Word tc = pc;
-                        for (Word d = ~pc & bc; d; d &= d - 1) {
-                            const Word bit = d & (~d + 1);
-                            const Word vbit = bv & bit;
+                        T tv = qv;
+                        T tc = qc;
+                        for (T d = ~qc & bc; d; d &= d - 1) {
+                            const T bit = d & (~d + 1);
+                            const T vbit = bv & bit;
                             next.push((tv | vbit) ^ bit, tc | bit);
                             tc |= bit;
                             tv |= vbit;
                         }
                     }
-                    std::swap(pieces.v, next.v);
-                    std::swap(pieces.c, next.c);
-                    std::swap(pieces.n, next.n);
-                    std::swap(pieces.cap, next.cap);
+                    pieces.swap(next);
                 }
                 redundant = pieces.n == 0;
                 if (!redundant && has_dc) {
                     // Every uncovered point must lie outside F.
                     bool disjoint = true;
                     for (long p = 0; p < pieces.n && disjoint; ++p) {
-                        const Word pv = pieces.v[p];
-                        const Word pc = pieces.c[p];
+                        const T qv = pieces.v[p];
+                        const T qc = pieces.c[p];
                         for (const Block* x = f; x && disjoint; x = x->next) {
-                            const Word xn = x->count;
-                            for (Word j = 0; j < xn; ++j)
-                                if (((pv ^ x->value[j]) & pc & x->care[j]) == 0) {
+                            const int xn = static_cast<int>(x->count);
+                            for (int j = 0; j < xn; ++j)
+                                if (((qv ^ load<T>(x->value + j * W)) & qc & load<T>(x->care + j * W)) == 0) {
                                     disjoint = false;
                                     break;
                                 }
@@ -335,8 +389,8 @@ Block* expand_irredundant_w1(const Block* f, const Block* r, int has_dc) {
                 }
             }
             if (!redundant) {
-                b->value[i] = v;
-                b->care[i] = c;
+                store<T>(pv, v);
+                store<T>(pc, c);
             }
         }
     }
@@ -346,9 +400,21 @@ Block* expand_irredundant_w1(const Block* f, const Block* r, int has_dc) {
     return result;
 }
 
+}  // namespace
+
+Block* expand_irredundant_w1(const Block* f, const Block* r, int has_dc) {
+    return expand_irredundant_packed<std::uint32_t>(f, r, has_dc);
+}
+
+Block* expand_irredundant_w2(const Block* f, const Block* r, int has_dc) {
+    return expand_irredundant_packed<std::uint64_t>(f, r, has_dc);
+}
+
 Block* expand_irredundant(const Block* f, const Block* r, int has_dc) {
     if (driver::pass_no == 1) return logic::block_new();
-    return nwords == 1 ? expand_irredundant_w1(f, r, has_dc) : expand_irredundant_any(f, r, has_dc);
+    if (nwords == 1) return expand_irredundant_w1(f, r, has_dc);
+    if (nwords == 2) return expand_irredundant_w2(f, r, has_dc);
+    return expand_irredundant_any(f, r, has_dc);
 }
 
 void expand_cube(const Block* r, Block* blk, int off) {

@@ -68,10 +68,12 @@ extern int hazard_active;
 void scratch_reset();
 
 // One pass of expand and one of irredundant: a cover of F against the
-// off-set R. The single-word form (used when nwords is 1) gives the same list.
+// off-set R. The single-word forms (used when nwords is 1 or 2: one machine
+// word per cube half) give the same list as the general form.
 Block* expand_irredundant(const Block* f, const Block* r, int has_dc);
 Block* expand_irredundant_any(const Block* f, const Block* r, int has_dc);
 Block* expand_irredundant_w1(const Block* f, const Block* r, int has_dc);
+Block* expand_irredundant_w2(const Block* f, const Block* r, int has_dc);
 
 // Widens the cube at (blk, off) in place against R.
 void expand_cube(const Block* r, Block* blk, int off);
