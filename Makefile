@@ -15,6 +15,7 @@ zarb:
 
 demo: zarb
 	cd examples && ../$(BUILD)/zarb comparator.src
+	cd examples && ../$(BUILD)/zarb minimized.src
 
 # The test build treats warnings as errors and runs everything under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
