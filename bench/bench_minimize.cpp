@@ -4,7 +4,7 @@
 // tells the outputs, the ON-set cubes before, the cover cubes after, the
 // reference's single-output count (bench/pla/README.md), the time to build
 // the values (ON-set and OFF-set, as the PLA reader does) and the time of
-// the minimizations.
+// the minimizations (processor seconds of the process).
 //
 //   bench_minimize [--verify] [--no-fork] [--mem-limit GB] [name|file.pla ...]
 //
@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,7 +41,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this process: the machine may be shared, and wall time
+// would count the other processes too.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+};
 
 struct Options {
     bool verify = false;
@@ -63,9 +72,7 @@ struct Row {
     int verified = -1;  // -1 not checked, 0 failed, 1 passed
 };
 
-double seconds_since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+double seconds_since(Clock::time_point t) { return Clock::now() - t; }
 
 // The reference's single-output cube counts, from the README's table.
 std::map<std::string, std::string> reference_counts() {
