@@ -70,6 +70,7 @@ struct Row {
     double slowest_s = 0;
     int slowest_output = -1;
     int verified = -1;  // -1 not checked, 0 failed, 1 passed
+    bool leaked = false;  // blocks, handles or cells not given back
 };
 
 double seconds_since(Clock::time_point t) { return Clock::now() - t; }
@@ -117,6 +118,9 @@ bool cover_ok(logic::BF* cover, logic::BF* on, logic::BF* off) {
 
 bool run_file(const std::string& path, const Options& opt, Row& row, std::string& error) {
     engine_start();
+    const long blocks = logic::live_blocks;
+    const long functions = logic::live_functions;
+    const long cells = interp::live_cells;
     bench::Pla pla;
     const auto t0 = Clock::now();
     if (!bench::load_pla(path, pla, error)) return false;
@@ -152,15 +156,16 @@ bool run_file(const std::string& path, const Options& opt, Row& row, std::string
         }
     }
     bench::free_pla(pla);
+    row.leaked = logic::live_blocks != blocks || logic::live_functions != functions || interp::live_cells != cells;
     return true;
 }
 
 std::string format_row(const Row& r, const std::string& ref) {
     char buf[256];
     const char* check = r.verified < 0 ? "" : r.verified ? "  ok" : "  WRONG";
-    std::snprintf(buf, sizeof buf, "%-8s %4d %4d %8ld %8ld %8s %9.3f %9.3f %9.3f (out %d)%s", r.name.c_str(),
+    std::snprintf(buf, sizeof buf, "%-8s %4d %4d %8ld %8ld %8s %9.3f %9.3f %9.3f (out %d)%s%s", r.name.c_str(),
                   r.inputs, r.outputs, r.before, r.after, ref.c_str(), r.load_s, r.min_s, r.slowest_s,
-                  r.slowest_output, check);
+                  r.slowest_output, check, r.leaked ? "  LEAK" : "");
     return buf;
 }
 
