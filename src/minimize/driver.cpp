@@ -8,8 +8,6 @@
 #include "builtins/settings.h"
 #include "builtins/writer.h"
 #include "driver/run.h"
-#include "logic/cube.h"
-#include "logic/sharp.h"
 #include "minimize/minimize.h"
 
 namespace minimize {
