@@ -15,6 +15,7 @@ zarb:
 
 demo: zarb
 	cd examples && ../$(BUILD)/zarb comparator.src
+	cd examples && ../$(BUILD)/zarb minimized.src
 
 # The test build treats warnings as errors and runs everything under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -29,6 +30,7 @@ bench:
 	      -DZARB_TESTS=OFF -DZARB_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/bench_logic
+	$(BENCH_BUILD)/bench/bench_minimize
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

@@ -8,6 +8,7 @@
 #include "builtins/builtin.h"
 #include "builtins/extmin.h"
 #include "builtins/files.h"
+#include "builtins/functions.h"
 #include "builtins/pla.h"
 #include "builtins/printf.h"
 #include "builtins/simulate.h"
@@ -105,8 +106,9 @@ struct Builtin {
     int (*check)(ArgFrame&);
     Placeholder placeholder;
     Cell* (*run)(ArgFrame&);   // null: the placeholder value
-    bool both_passes = false;  // run while checking too (printf walks its format,
-                               // eval reads, strlen and strcmp give their value)
+    bool both_passes = false;  // run while checking too: it gives a computed
+                               // value or checks a range there as well (printf
+                               // walks its format, eval reads, strlen counts)
 };
 
 Cell* placeholder_value(Placeholder p, ArgFrame& f) {
@@ -196,38 +198,38 @@ int ck_printf(ArgFrame& f) {
 
 // In the order of dispatch.  Entries without a run function give their
 // checking value while executing too: their work comes with the parts of
-// the system that own it (minimization).
+// the system that own it.
 const Builtin table[] = {
     {"eval", ck_eval, PH_INT, builtin_eval, true},
     {"clockff", ck_clockff, PH_INT, builtin_clockff},
-    {"size", ck_size, PH_INT, nullptr},
-    {"valueof", ck_valueof, PH_COPY_ARG0, nullptr},
-    {"pass", ck_valueof, PH_COPY_ARG0, nullptr},
-    {"clr", ck_clr, PH_INT, nullptr},
-    {"getpt", ck_getpt, PH_INT, nullptr},
-    {"lit", ck_bool1, PH_INT, nullptr},
-    {"lser", ck_bool_int, PH_INT, nullptr},
-    {"lstat", ck_bool_int, PH_SCRATCH, nullptr},
+    {"size", ck_size, PH_INT, builtin_size, true},
+    {"valueof", ck_valueof, PH_COPY_ARG0, builtin_valueof, true},
+    {"pass", ck_valueof, PH_COPY_ARG0, builtin_pass, true},
+    {"clr", ck_clr, PH_INT, builtin_clr},
+    {"getpt", ck_getpt, PH_INT, builtin_getpt},
+    {"lit", ck_bool1, PH_INT, builtin_lit},
+    {"lser", ck_bool_int, PH_INT, builtin_lser},
+    {"lstat", ck_bool_int, PH_SCRATCH, builtin_lstat},
     {"length", ck_any_var, PH_INT, builtin_length},
-    {"gr", ck_gr, PH_GROUP, nullptr},
-    {"ptcomp", ck_bool2, PH_INT, nullptr},
-    {"one", ck_bool1, PH_COPY_ARG0, nullptr},
-    {"zero", ck_bool1, PH_COPY_ARG0, nullptr},
+    {"gr", ck_gr, PH_GROUP, builtin_gr, true},
+    {"ptcomp", ck_bool2, PH_INT, builtin_ptcomp},
+    {"one", ck_bool1, PH_COPY_ARG0, builtin_one, true},
+    {"zero", ck_bool1, PH_COPY_ARG0, builtin_zero, true},
     {"exit", ck_int1, PH_SCRATCH, builtin_exit},
-    {"compact", ck_compact, PH_INT, nullptr},
-    {"isone", ck_bool1, PH_INT, nullptr},
-    {"iszero", ck_bool1, PH_INT, nullptr},
-    {"isdc", ck_bool1, PH_INT, nullptr},
-    {"hazard_free", ck_hazard, PH_INT, nullptr},
-    {"minimize", ck_minimize, PH_INT, nullptr},
-    {"lminimize", ck_lminimize, PH_INT, nullptr},
-    {"pminimize", ck_pminimize, PH_INT, nullptr},
-    {"ptn", ck_values, PH_INT, nullptr},
-    {"litn", ck_values, PH_INT, nullptr},
-    {"minstat", ck_minstat, PH_INT, nullptr},
+    {"compact", ck_compact, PH_INT, builtin_compact},
+    {"isone", ck_bool1, PH_INT, builtin_isone},
+    {"iszero", ck_bool1, PH_INT, builtin_iszero},
+    {"isdc", ck_bool1, PH_INT, builtin_isdc},
+    {"hazard_free", ck_hazard, PH_INT, builtin_hazard_free},
+    {"minimize", ck_minimize, PH_INT, builtin_minimize},
+    {"lminimize", ck_lminimize, PH_INT, builtin_lminimize, true},
+    {"pminimize", ck_pminimize, PH_INT, builtin_pminimize, true},
+    {"ptn", ck_values, PH_INT, builtin_ptn, true},
+    {"litn", ck_values, PH_INT, builtin_litn, true},
+    {"minstat", ck_minstat, PH_INT, builtin_minstat, true},
     {"fileinfo", ck_int3, PH_INT, builtin_fileinfo},
-    {"ffj", check_jk_args, PH_COPY_ARG0, nullptr},
-    {"ffk", check_jk_args, PH_COPY_ARG0, nullptr},
+    {"ffj", check_jk_args, PH_COPY_ARG0, builtin_ffj},
+    {"ffk", check_jk_args, PH_COPY_ARG0, builtin_ffk},
     {"print", ck_print, PH_INT, builtin_print},
     {"printsim", ck_printsim, PH_INT, builtin_printsim},
     {"printvarname", ck_printvarname, PH_INT, builtin_printvarname},

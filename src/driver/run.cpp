@@ -15,6 +15,7 @@
 #include "interp/func.h"
 #include "interp/stmt.h"
 #include "logic/bf.h"
+#include "minimize/minimize.h"
 #include "sim/kernel.h"
 #include "sim/vcd.h"
 #include "source/tokenizer.h"
@@ -55,8 +56,9 @@ void pass1() {
     logic::nwords = logic::MAX_NWORDS;
 
     logic::bf_init();
-    // The minimizer's working list is initialised here, between the Boolean
-    // engine and the interpreter, once the minimizer exists.
+    // The minimizer's working list (the scratch cube and the hazard set),
+    // between the Boolean engine and the interpreter.
+    minimize::minimize_init();
     interp::interp_init();
     symbols::init_numbering();
     symbols::init_symbols();
@@ -74,6 +76,7 @@ void pass1() {
     logic::nwords = (symbols::num_vars + 31) / 32;
     if (logic::nwords < 1) logic::nwords = 1;
     logic::cubes_per_block = logic::MAX_NWORDS / logic::nwords;
+    logic::active_vars = symbols::num_vars;
     main_start = source::tok_mark;
     source::seek_source(main_start);
     source::next_token();

@@ -52,6 +52,10 @@ extern int nwords;            // W: words per half of a cube
 // zero (an empty list).
 extern bool check_only;
 extern int cubes_per_block;   // 128 / W
+// The number of variable positions in use by the cube space: the number of
+// declared variables, or the support size while a minimization runs in a
+// narrowed space (Part 6.1).
+extern int active_vars;
 extern BF* bf_one;
 extern BF* bf_zero;
 extern long live_blocks;
@@ -130,9 +134,11 @@ Block* list_and_any(const Block* a, const Block* b);
 Block* list_and_w1(const Block* a, const Block* b);
 
 // A new list with the cubes of `list` in cube_compare order, exact
-// duplicates removed. The single-word form is used when W is 1.
+// duplicates removed. The single-word form is used when W is 1, and a
+// two-word form (a 128-bit key per cube) when W is 2; all give one order.
 Block* list_sorted(Block* list);
 Block* list_sorted_any(Block* list);
 Block* list_sorted_w1(Block* list);
+Block* list_sorted_w2(Block* list);
 
 }  // namespace logic

@@ -13,6 +13,7 @@ using base::mem_free;
 int nwords = 128;
 int cubes_per_block = 1;
 bool check_only = false;
+int active_vars = 0;
 long live_blocks = 0;
 
 // Blocks handed back by list_free, chained through next.

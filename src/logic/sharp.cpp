@@ -1,5 +1,7 @@
 // The disjoint sharp (A AND NOT B as pairwise disjoint cubes) and the
 // complement built on it.
+#include <cstdint>
+
 #include "logic/bf.h"
 #include "logic/cube.h"
 #include "logic/sharp.h"
@@ -77,39 +79,55 @@ Block* list_sharp_any(Block* a, const Block* b) {
     return with_width([&](auto fw) { return sharp_words<decltype(fw)::value>(a, b); });
 }
 
-Block* list_sharp_w1(Block* a, const Block* b) {
-    if (check_only) return block_new();
-    sharp_touched = 0;
+// The single-word forms: a cube half of one or two words is one machine
+// word T (with two words, word 0 is the low half, so the bit order of T is
+// the variable order and the pieces come in the order of sharp_words).
+template <typename T>
+static inline T load_half(const Word* p) {
+    if constexpr (sizeof(T) == 4) {
+        return p[0];
+    } else {
+        return static_cast<T>(p[0]) | (static_cast<T>(p[1]) << 32);
+    }
+}
+
+template <typename T>
+static Block* sharp_packed(Block* a, const Block* b) {
+    constexpr int W = sizeof(T) / 4;
     Block* cur = a;
     for (const Block* bb = b; bb; bb = bb->next) {
         const Word bn = bb->count;
         for (Word j = 0; j < bn; ++j) {
             if (cur->count == 0) return cur;
-            const Word vb = bb->value[j];
-            const Word cb = bb->care[j];
-            if (cb == 0 && vb == 0xFFFFFFFFu) continue;  // dead
+            const T vb = load_half<T>(bb->value + j * W);
+            const T cb = load_half<T>(bb->care + j * W);
+            if (static_cast<Word>(cb) == 0 && static_cast<Word>(vb) == 0xFFFFFFFFu) continue;  // dead
 
             ListWriter out;
-            auto put = [&](Word v, Word c) {
-                const Word k = out.slot();
-                out.tail->value[k] = v;
-                out.tail->care[k] = c;
+            auto put = [&](T v, T c) {
+                const Word k = out.slot() * W;
+                out.tail->value[k] = static_cast<Word>(v);
+                out.tail->care[k] = static_cast<Word>(c);
+                if constexpr (W == 2) {
+                    out.tail->value[k + 1] = static_cast<Word>(v >> 32);
+                    out.tail->care[k + 1] = static_cast<Word>(c >> 32);
+                }
             };
             for (const Block* ab = cur; ab; ab = ab->next) {
                 const Word an = ab->count;
                 for (Word i = 0; i < an; ++i) {
-                    const Word va = ab->value[i];
-                    const Word ca = ab->care[i];
+                    const T va = load_half<T>(ab->value + i * W);
+                    const T ca = load_half<T>(ab->care + i * W);
                     if ((va ^ vb) & ca & cb) {
                         put(va, ca);
                         continue;
                     }
                     sharp_touched = 1;
-                    Word tv = va;
-                    Word tc = ca;
-                    for (Word d = ~ca & cb; d != 0; d &= d - 1) {
-                        const Word bit = d & (~d + 1);
-                        const Word vbit = vb & bit;
+                    T tv = va;
+                    T tc = ca;
+                    for (T d = ~ca & cb; d != 0; d &= d - 1) {
+                        const T bit = d & (~d + 1);
+                        const T vbit = vb & bit;
                         put((tv | vbit) ^ bit, tc | bit);
                         tc |= bit;
                         tv |= vbit;
@@ -123,8 +141,22 @@ Block* list_sharp_w1(Block* a, const Block* b) {
     return cur;
 }
 
+Block* list_sharp_w1(Block* a, const Block* b) {
+    if (check_only) return block_new();
+    sharp_touched = 0;
+    return sharp_packed<std::uint32_t>(a, b);
+}
+
+Block* list_sharp_w2(Block* a, const Block* b) {
+    if (check_only) return block_new();
+    sharp_touched = 0;
+    return sharp_packed<std::uint64_t>(a, b);
+}
+
 Block* list_sharp(Block* a, const Block* b) {
-    return nwords == 1 ? list_sharp_w1(a, b) : list_sharp_any(a, b);
+    if (nwords == 1) return list_sharp_w1(a, b);
+    if (nwords == 2) return list_sharp_w2(a, b);
+    return list_sharp_any(a, b);
 }
 
 Block* list_complement(const Block* list) {

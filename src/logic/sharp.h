@@ -13,10 +13,12 @@ int lists_disjoint(const Block* l1, const Block* l2);
 Block* list_compact(const Block* l);
 
 // The forms behind list_sharp and cube_disjoint_from_list: one for any W,
-// and one that keeps each cube in single machine words, used when W is 1.
-// Both give the same results in the same order and set sharp_touched alike.
+// and ones that keep each cube half in one machine word, used when W is 1
+// (and, for the sharp, 2). All give the same results in the same order and
+// set sharp_touched alike.
 Block* list_sharp_any(Block* a, const Block* b);
 Block* list_sharp_w1(Block* a, const Block* b);
+Block* list_sharp_w2(Block* a, const Block* b);
 int cube_disjoint_from_list_any(const Block* c, const Block* l);
 int cube_disjoint_from_list_w1(const Block* c, const Block* l);
 

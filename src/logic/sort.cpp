@@ -77,8 +77,49 @@ Block* list_sorted_w1(Block* list) {
     return head;
 }
 
+// With two words per half a cube is a 128-bit key: care word 1, care word 0,
+// value word 1, value word 0, from the top; descending key order is again
+// cube_compare order.
+Block* list_sorted_w2(Block* list) {
+    using Key = unsigned __int128;
+    const long n = list_count(list);
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(Key);
+    auto* keys = static_cast<Key*>(mem_alloc(bytes));
+    long k = 0;
+    for (Block* b = list; b; b = b->next)
+        for (Word i = 0; i < b->count; ++i) {
+            const Word* v = b->value + 2 * i;
+            const Word* c = b->care + 2 * i;
+            keys[k++] = (static_cast<Key>(c[1]) << 96) | (static_cast<Key>(c[0]) << 64) |
+                        (static_cast<Key>(v[1]) << 32) | static_cast<Key>(v[0]);
+        }
+
+    std::sort(keys, keys + n, std::greater<Key>());
+
+    const Word per_block = static_cast<Word>(cubes_per_block);
+    Block* head = block_new();
+    Block* tail = head;
+    for (k = 0; k < n; ++k) {
+        if (k > 0 && keys[k] == keys[k - 1]) continue;
+        if (tail->count >= per_block) {
+            Block* nb = block_new();
+            tail->next = nb;
+            tail = nb;
+        }
+        const Word i = tail->count++;
+        tail->care[2 * i + 1] = static_cast<Word>(keys[k] >> 96);
+        tail->care[2 * i] = static_cast<Word>(keys[k] >> 64);
+        tail->value[2 * i + 1] = static_cast<Word>(keys[k] >> 32);
+        tail->value[2 * i] = static_cast<Word>(keys[k]);
+    }
+    mem_free(keys, bytes);
+    return head;
+}
+
 Block* list_sorted(Block* list) {
-    return nwords == 1 ? list_sorted_w1(list) : list_sorted_any(list);
+    if (nwords == 1) return list_sorted_w1(list);
+    if (nwords == 2) return list_sorted_w2(list);
+    return list_sorted_any(list);
 }
 
 }  // namespace logic

@@ -208,5 +208,60 @@ TEST_F(SingleWordTest, SameResultsAsTheGeneralForms) {
     }
 }
 
+// With two words per half, the two-word sharp and sort (one machine word of
+// 64 bits, or a 128-bit key, per cube) must give the cubes of the general
+// forms in the same order.
+TEST_F(SingleWordTest, TwoWordFormsGiveTheResultsOfTheGeneralForms) {
+    set_width(2);
+    std::mt19937 rng(2025);
+    std::vector<int> vars;
+    for (int v = 0; v < 64; v += 3) vars.push_back(v);
+    vars.push_back(31);
+    vars.push_back(32);
+    vars.push_back(63);
+    std::uniform_int_distribution<int> cubes(0, 12);
+    std::uniform_real_distribution<double> density(0.05, 0.3);
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const CubeSet sa = random_spec(rng, vars, cubes(rng), density(rng));
+        CubeSet sb = random_spec(rng, vars, cubes(rng), density(rng));
+        if (trial % 3 == 0) sb.insert(sb.begin(), dead_cube());
+        Block* a = make_list(sa);
+        Block* b = make_list(sb);
+
+        Block* r_any = logic::list_sharp_any(a, b);
+        const int touched_any = logic::sharp_touched;
+        logic::sharp_touched = 5;
+        Block* r_w2 = logic::list_sharp_w2(a, b);
+        EXPECT_EQ(logic::sharp_touched, touched_any);
+        EXPECT_EQ(r_w2 == a, r_any == a);
+        EXPECT_EQ(read_list(r_w2), read_list(r_any));
+        EXPECT_EQ(block_counts(r_w2), block_counts(r_any));
+
+        Block* universe = logic::bf_one->list;
+        Block* c_any = logic::list_sharp_any(universe, a);
+        Block* c_w2 = logic::list_sharp_w2(universe, a);
+        EXPECT_EQ(read_list(c_w2), read_list(c_any));
+
+        Block* s_any = logic::list_sorted_any(c_any);
+        Block* s_w2 = logic::list_sorted_w2(c_any);
+        EXPECT_EQ(read_list(s_w2), read_list(s_any));
+        EXPECT_EQ(block_counts(s_w2), block_counts(s_any));
+        Block* both = logic::list_copy(a);
+        logic::list_append(both, a);  // exact duplicates go
+        Block* d_any = logic::list_sorted_any(both);
+        Block* d_w2 = logic::list_sorted_w2(both);
+        EXPECT_EQ(read_list(d_w2), read_list(d_any));
+
+        for (Block* l : {s_any, s_w2, both, d_any, d_w2}) logic::list_free(l);
+        if (r_any != a) logic::list_free(r_any);
+        if (r_w2 != a) logic::list_free(r_w2);
+        if (c_any != universe) logic::list_free(c_any);
+        if (c_w2 != universe) logic::list_free(c_w2);
+        logic::list_free(a);
+        logic::list_free(b);
+    }
+}
+
 }  // namespace
 }  // namespace lt
