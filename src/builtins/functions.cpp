@@ -1,4 +1,4 @@
-// The function and value built-ins (Part 7.8).
+// The function and value built-ins.
 #include "builtins/functions.h"
 
 #include <bit>

@@ -54,7 +54,7 @@ extern bool check_only;
 extern int cubes_per_block;   // 128 / W
 // The number of variable positions in use by the cube space: the number of
 // declared variables, or the support size while a minimization runs in a
-// narrowed space (Part 6.1).
+// narrowed space.
 extern int active_vars;
 extern BF* bf_one;
 extern BF* bf_zero;

@@ -1,4 +1,4 @@
-// The minimization driver (Part 6.1): the skip test, the working copy of a
+// The minimization driver: the skip test, the working copy of a
 // variable in the cube space narrowed to its support, the heuristic and
 // exact paths in one or both polarities, and the storing of the result with
 // the marks and flags that say how good it is.

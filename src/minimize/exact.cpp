@@ -1,4 +1,4 @@
-// The entry of the exact minimizer (Part 6.3). Until the exact minimizer
+// The entry of the exact minimizer. Until the exact minimizer
 // exists, levels 2..62 get the level-1 cover of F against the complement of
 // F and DC, and the result is not claimed minimal (unless it is one cube).
 // The exact minimizer replaces this file; the driver only calls exact_cover.
