@@ -105,9 +105,12 @@ void analyze_network() {
     each_element(symbols::univ_ffgroup, [](Cell* ff) {
         ff->net_marks |= NM_SCHEDULED;
         schedule_eval(ff->part);
-        // Before the first step the D values are not known yet: the first
-        // clock must find them.
-        if (sim_steps == 0 && (ff->dflags & cells::DF_FF_MARK)) eval_cell(ff->part);
+        // A clock transfers the D value of the step before it.  The network
+        // is analysed anew when a function changed, so the D value must be
+        // found again here from the function as it is now (before the first
+        // step it is not known at all); otherwise the next clock would
+        // transfer a value of the function that no longer holds.
+        if (ff->dflags & cells::DF_FF_MARK) eval_cell(ff->part);
     });
 }
 
