@@ -1,0 +1,39 @@
+// Two-level minimization of a multi-output function with shared terms.
+#pragma once
+#include "extmin/mcube.h"
+
+namespace extmin {
+
+struct Options {
+    bool exact = false;    // prime generation and covering
+    bool single = false;   // every output on its own: no term feeds two outputs
+    bool verbose = false;  // progress and statistics on standard error
+};
+
+struct Stats {
+    bool offset_built = false;  // false: expansion checked against ON u DC
+    long offset_cubes = 0;
+    long primes = 0;            // exact mode
+    bool proven = false;        // exact mode: the result is a proven minimum
+};
+
+// The problem: ON covers (F), don't-care covers (D) and, when the input
+// gave it, the OFF-set (R, else null).  The lists are not consumed.
+// Returns a new list: a cover of F within F u D, prime and irredundant.
+Block* minimize(const Block* f, const Block* d, const Block* r, const Options& opt, Stats& st);
+
+// The phases, for the tests and for the exact mode.
+Block* expand(const Block* f, const Block* r, const Block* d, bool raise_outputs);
+Block* irredundant(const Block* f, const Block* d);
+Block* reduce(const Block* f, const Block* d);
+Block* essentials(const Block* f, const Block* d);
+
+// Each term split into one term per output.
+Block* split_outputs(const Block* f);
+
+// The exact mode: every prime of F u D (multi-output, or per output when
+// `single`) and a minimum cover of F by them; null when the primes or the
+// covering exceed their limits.
+Block* minimize_exact(const Block* f, const Block* d, bool single, Stats& st);
+
+}  // namespace extmin
