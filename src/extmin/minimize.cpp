@@ -5,8 +5,10 @@
 #include "extmin/minimize.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include "extmin/covering.h"
+#include "extmin/pla.h"
 #include "extmin/unate.h"
 
 namespace extmin {
@@ -362,7 +364,7 @@ Block* expand(const Block* fl, const Block* rl, const Block* d, bool raise_outpu
         e.on_dc = on_dc;
     }
     e.raise_outputs = raise_outputs;
-    Vec<int> ord = order_by_weight(e.f, true);
+    Vec<int> ord = order_by_weight(e.f, std::getenv("XA") == nullptr);
     logic::ListWriter out;
     for (int i : ord) {
         const std::size_t u = static_cast<std::size_t>(i);
@@ -550,7 +552,7 @@ Block* irredundant(const Block* fl, const Block* d) {
 Block* reduce(const Block* fl, const Block* d) {
     Block* work = logic::list_copy(fl);
     Vec<Cube> f = cube_index(work);
-    Vec<int> ord = order_by_weight(f, false);
+    Vec<int> ord = order_by_weight(f, std::getenv("XB") != nullptr);
     Word rv[MAXW], rc[MAXW];
     for (int ii : ord) {
         const std::size_t i = static_cast<std::size_t>(ii);
@@ -621,7 +623,8 @@ Block* essentials(const Block* fl, const Block* d) {
             }
             for (int k = win; k < W; ++k) {
                 rv[k] = 0;
-                rc[k] = oc ? (c[k] & p.c[k]) : (c[k] | p.c[k]);
+                // Outputs: united unless the one conflict is an input.
+                rc[k] = xw >= 0 ? (c[k] | p.c[k]) : (c[k] & p.c[k]);
             }
         };
         for (std::size_t j = 0; j < f.size(); ++j)
@@ -776,7 +779,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         st.offset_built = true;
     } else {
         Block* fd = list_union(f, d);
-        r = offset(fd, 200000);
+        r = offset(fd, 1000000);
         logic::list_free(fd);
         st.offset_built = r != nullptr;
     }
@@ -792,7 +795,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     note(opt, "expand", f, t0);
     take(f, irredundant(f, d));
     note(opt, "irredundant", f, t0);
-    Block* e = essentials(f, d);
+    Block* e = std::getenv("XE") ? logic::block_new() : essentials(f, d);
     {
         // Essential primes leave the loop and join the don't-cares.
         Vec<Cube> ec = cube_index(e);
@@ -809,6 +812,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         logic::list_free(rest);
         logic::list_append(d, e);
         if (opt.verbose) std::fprintf(stderr, "extmin: essentials   %6ld terms\n", logic::list_count(e));
+        if (std::getenv("XD")) for_cubes(e, [&](Word* v, Word* c) { std::fprintf(stderr, "E %s\n", term_text(v, c, '1', '0').c_str()); });
     }
     Cost best = cost_of(f);
     for (;;) {
