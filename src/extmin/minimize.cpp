@@ -364,7 +364,7 @@ Block* expand(const Block* fl, const Block* rl, const Block* d, bool raise_outpu
         e.on_dc = on_dc;
     }
     e.raise_outputs = raise_outputs;
-    Vec<int> ord = order_by_weight(e.f, std::getenv("XA") == nullptr);
+    Vec<int> ord = order_by_weight(e.f, true);
     logic::ListWriter out;
     for (int i : ord) {
         const std::size_t u = static_cast<std::size_t>(i);
@@ -392,7 +392,8 @@ namespace {
 struct RowMaker {
     Vec<Cube> all;       // fixed terms (tag -1) and the candidates
     Vec<int> tag;        // candidate number, or -1
-    int self = 0;
+    int self = 0;           // the term whose region this is (-1: none)
+    bool to_unate = false;  // split until no binate variable is left
     CoverProblem* prob = nullptr;
 
     static bool contains_inputs(const Cube& q, const Word* pv, const Word* pc) {
@@ -432,7 +433,7 @@ struct RowMaker {
         for (int k = 0; k < wout; ++k)
             if (held[k] != s[k]) all_held = false;
         int x = -1;
-        if (!all_held) {
+        if (!all_held || to_unate) {
             // Split on the binate free variable found in most live terms.
             Word pos[MAXW] = {}, neg[MAXW] = {};
             for (int id : live) {
@@ -464,7 +465,7 @@ struct RowMaker {
             for (int j = 0; j < no; ++j) {
                 if (!((s[j / 32] >> (j % 32)) & 1u)) continue;
                 Vec<int> row;
-                row.push_back(self);
+                if (self >= 0) row.push_back(self);
                 for (int id : live) {
                     const Cube& q = all[static_cast<std::size_t>(id)];
                     if (tag[static_cast<std::size_t>(id)] >= 0 && has_output(q.c, j) && contains_inputs(q, pv, pc))
@@ -517,6 +518,7 @@ Block* irredundant(const Block* fl, const Block* d) {
     Vec<Cube> keep = ess;
     if (!partial.empty()) {
         RowMaker rm;
+        rm.to_unate = std::getenv("XI") != nullptr;
         CoverProblem prob;
         prob.ncols = static_cast<int>(partial.size());
         rm.prob = &prob;
@@ -545,6 +547,29 @@ Block* irredundant(const Block* fl, const Block* d) {
     logic::list_free(ess_d);
     logic::list_free(work);
     return out;
+}
+
+void covering_rows(const Vec<Cube>& regions, const Vec<Cube>& cands, const Block* fixed, CoverProblem& prob) {
+    RowMaker rm;
+    rm.prob = &prob;
+    rm.self = -1;
+    rm.to_unate = true;
+    if (fixed)
+        for_cubes(fixed, [&](Word* v, Word* c) {
+            rm.all.push_back(Cube{v, c});
+            rm.tag.push_back(-1);
+        });
+    for (std::size_t t = 0; t < cands.size(); ++t) {
+        rm.all.push_back(cands[t]);
+        rm.tag.push_back(static_cast<int>(t));
+    }
+    Vec<int> ids;
+    for (std::size_t k = 0; k < rm.all.size(); ++k) ids.push_back(static_cast<int>(k));
+    for (const Cube& c : regions) {
+        Word s[MAXW];
+        for (int k = 0; k < wout; ++k) s[k] = ~c.c[win + k] & out_mask[k];
+        rm.rec(c.v, c.c, s, ids);
+    }
 }
 
 // ---- reduce ----
@@ -762,16 +787,6 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         logic::list_free(d);
         return f;
     }
-    if (opt.exact) {
-        Block* x = minimize_exact(f, d, opt.single, st);
-        if (x) {
-            note(opt, "exact", x, t0);
-            logic::list_free(f);
-            logic::list_free(d);
-            return x;
-        }
-        if (opt.verbose) std::fprintf(stderr, "extmin: exact search gave up; the result is heuristic\n");
-    }
     const bool raise_outputs = !opt.single;
     Block* r = nullptr;
     if (r0) {
@@ -795,7 +810,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     note(opt, "expand", f, t0);
     take(f, irredundant(f, d));
     note(opt, "irredundant", f, t0);
-    Block* e = std::getenv("XE") ? logic::block_new() : essentials(f, d);
+    Block* e = essentials(f, d);
     {
         // Essential primes leave the loop and join the don't-cares.
         Vec<Cube> ec = cube_index(e);
@@ -812,13 +827,14 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         logic::list_free(rest);
         logic::list_append(d, e);
         if (opt.verbose) std::fprintf(stderr, "extmin: essentials   %6ld terms\n", logic::list_count(e));
-        if (std::getenv("XD")) for_cubes(e, [&](Word* v, Word* c) { std::fprintf(stderr, "E %s\n", term_text(v, c, '1', '0').c_str()); });
     }
     Cost best = cost_of(f);
     for (;;) {
         for (;;) {
             take(f, reduce(f, d));
+            note(opt, "reduce", f, t0);
             take(f, expand(f, r, d, raise_outputs));
+            note(opt, "expand", f, t0);
             take(f, irredundant(f, d));
             const Cost c = cost_of(f);
             note(opt, "loop", f, t0);
@@ -845,6 +861,27 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     if (!opt.single) {
         take(f, make_sparse(f, dd, r));
         note(opt, "sparse", f, t0);
+    }
+    // The primes of the result and a minimum cover of ON by them: the
+    // exact mode always, the default mode when that is small enough to
+    // finish soon.
+    {
+        Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
+        Stats xs;
+        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact ? 400000 : 30000, xs);
+        logic::list_free(on);
+        if (opt.exact) {
+            st.primes = xs.primes;
+            st.proven = x != nullptr;
+            if (!x && opt.verbose)
+                std::fprintf(stderr, "extmin: exact search gave up; the result is heuristic\n");
+        }
+        if (x && logic::list_count(x) <= logic::list_count(f)) {
+            take(f, x);
+            note(opt, "exact cover", f, t0);
+        } else if (x) {
+            logic::list_free(x);
+        }
     }
     logic::list_free(dd);
     if (r) logic::list_free(r);

@@ -28,12 +28,20 @@ Block* irredundant(const Block* f, const Block* d);
 Block* reduce(const Block* f, const Block* d);
 Block* essentials(const Block* f, const Block* d);
 
+// The covering rows that say which candidates may cover the regions
+// (the points of `fixed` need no cover): a set of candidates meets every
+// row exactly when it covers every region.
+struct CoverProblem;
+void covering_rows(const Vec<Cube>& regions, const Vec<Cube>& cands, const Block* fixed, CoverProblem& prob);
+
 // Each term split into one term per output.
 Block* split_outputs(const Block* f);
 
-// The exact mode: every prime of F u D (multi-output, or per output when
-// `single`) and a minimum cover of F by them; null when the primes or the
-// covering exceed their limits.
-Block* minimize_exact(const Block* f, const Block* d, bool single, Stats& st);
+// The exact mode: every prime of ON u DC (found from the cover `gen` of
+// ON u DC together with d; multi-output primes, or per output when
+// `single`) and a minimum cover of the ON terms f by them.  Null when the
+// primes or the covering search exceed what `effort` allows (search nodes;
+// the prime search may take 300 times as many cube comparisons).
+Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long effort, Stats& st);
 
 }  // namespace extmin
