@@ -122,13 +122,11 @@ Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool sin
     prob.ncols = static_cast<int>(primes.size());
     covering_rows(regions, primes, d, prob);
     CoverResult res = cover_solve(prob, effort);
-    Block* out = nullptr;
-    if (res.proven) {
-        Vec<Cube> chosen;
-        for (int col : res.cols) chosen.push_back(primes[static_cast<std::size_t>(col)]);
-        out = list_of(chosen);
-        st.proven = true;
-    }
+    // The best cover found, proven or not (every row is met: it covers ON).
+    Vec<Cube> chosen;
+    for (int col : res.cols) chosen.push_back(primes[static_cast<std::size_t>(col)]);
+    Block* out = list_of(chosen);
+    st.proven = res.proven;
     if (cand_list) logic::list_free(cand_list);
     return out;
 }

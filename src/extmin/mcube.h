@@ -107,7 +107,11 @@ inline bool inputs_universal(const Word* c) {
         if (c[w]) return false;
     return true;
 }
-inline int popcount(Word x) { return __builtin_popcount(x); }
+inline int popcount(Word x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    return static_cast<int>((((x + (x >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
 inline int input_literals(const Word* c) {
     int n = 0;
     for (int w = 0; w < win; ++w) n += popcount(c[w]);

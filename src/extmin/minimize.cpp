@@ -5,6 +5,7 @@
 #include "extmin/minimize.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include "extmin/covering.h"
@@ -107,14 +108,18 @@ struct Expander {
     // input variables on which it conflicts with the cube (in fcw), and in
     // oc whether the output sets are disjoint (free outputs that would
     // end that in ofw).
+    // (The count stops at 2: only 0, 1 and more matter.)
     int status(const Cube& q, Word* fcw, Word* ofw, bool& oc) const {
-        int n = 0;
+        Word any = 0;
+        bool more = false;
         for (int w = 0; w < win; ++w) {
             const Word conf = (q.v[w] ^ cv[w]) & q.c[w] & cc[w];
             if (conf & ~free_in[w]) return -1;
             fcw[w] = conf;
-            n += popcount(conf);
+            if (conf && (any || (conf & (conf - 1)))) more = true;
+            any |= conf;
         }
+        const int n = more ? 2 : any ? 1 : 0;
         oc = !outputs_meet(q.c, cc);
         if (oc) {
             Word any = 0;
@@ -518,7 +523,6 @@ Block* irredundant(const Block* fl, const Block* d) {
     Vec<Cube> keep = ess;
     if (!partial.empty()) {
         RowMaker rm;
-        rm.to_unate = std::getenv("XI") != nullptr;
         CoverProblem prob;
         prob.ncols = static_cast<int>(partial.size());
         rm.prob = &prob;
@@ -574,10 +578,20 @@ void covering_rows(const Vec<Cube>& regions, const Vec<Cube>& cands, const Block
 
 // ---- reduce ----
 
-Block* reduce(const Block* fl, const Block* d) {
+Block* reduce(const Block* fl, const Block* d, int order) {
     Block* work = logic::list_copy(fl);
     Vec<Cube> f = cube_index(work);
-    Vec<int> ord = order_by_weight(f, std::getenv("XB") != nullptr);
+    Vec<int> ord = order_by_weight(f, order % 2 == 1);
+    if (order >= 2) {
+        // A fixed shuffle, for another way out of a local minimum.
+        std::uint32_t x = 2463534242u + static_cast<std::uint32_t>(order);
+        for (std::size_t i = ord.size(); i > 1; --i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            std::swap(ord[i - 1], ord[x % i]);
+        }
+    }
     Word rv[MAXW], rc[MAXW];
     for (int ii : ord) {
         const std::size_t i = static_cast<std::size_t>(ii);
@@ -829,17 +843,24 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         if (opt.verbose) std::fprintf(stderr, "extmin: essentials   %6ld terms\n", logic::list_count(e));
     }
     Cost best = cost_of(f);
+    // Reduce, expand, irredundant while the cover shrinks; when one order
+    // of reduction is stuck the next is tried, and the last gasp after all.
+    const int orders = 4;
     for (;;) {
-        for (;;) {
-            take(f, reduce(f, d));
-            note(opt, "reduce", f, t0);
-            take(f, expand(f, r, d, raise_outputs));
-            note(opt, "expand", f, t0);
-            take(f, irredundant(f, d));
-            const Cost c = cost_of(f);
-            note(opt, "loop", f, t0);
-            if (!(c < best)) break;
-            best = c;
+        for (int stuck = 0, order = 0; stuck < orders; order = (order + 1) % orders) {
+            Block* g = reduce(f, d, order);
+            take(g, expand(g, r, d, raise_outputs));
+            take(g, irredundant(g, d));
+            const Cost c = cost_of(g);
+            note(opt, "loop", g, t0);
+            if (c < best) {
+                best = c;
+                take(f, g);
+                stuck = 0;
+            } else {
+                logic::list_free(g);
+                ++stuck;
+            }
         }
         Block* g = last_gasp(f, d, r, raise_outputs);
         if (!g) break;
@@ -868,12 +889,12 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     {
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
         Stats xs;
-        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact ? 400000 : 30000, xs);
+        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || logic::list_count(f) <= 300 ? 400000 : 20000, xs);
         logic::list_free(on);
         if (opt.exact) {
             st.primes = xs.primes;
-            st.proven = x != nullptr;
-            if (!x && opt.verbose)
+            st.proven = x != nullptr && xs.proven && logic::list_count(x) <= logic::list_count(f);
+            if (!st.proven && opt.verbose)
                 std::fprintf(stderr, "extmin: exact search gave up; the result is heuristic\n");
         }
         if (x && logic::list_count(x) <= logic::list_count(f)) {

@@ -25,7 +25,8 @@ Block* minimize(const Block* f, const Block* d, const Block* r, const Options& o
 // The phases, for the tests and for the exact mode.
 Block* expand(const Block* f, const Block* r, const Block* d, bool raise_outputs);
 Block* irredundant(const Block* f, const Block* d);
-Block* reduce(const Block* f, const Block* d);
+// order: 0 largest weight first, 1 smallest first, 2.. fixed shuffles.
+Block* reduce(const Block* f, const Block* d, int order);
 Block* essentials(const Block* f, const Block* d);
 
 // The covering rows that say which candidates may cover the regions
@@ -39,9 +40,9 @@ Block* split_outputs(const Block* f);
 
 // The exact mode: every prime of ON u DC (found from the cover `gen` of
 // ON u DC together with d; multi-output primes, or per output when
-// `single`) and a minimum cover of the ON terms f by them.  Null when the
-// primes or the covering search exceed what `effort` allows (search nodes;
-// the prime search may take 300 times as many cube comparisons).
+// `single`) and the smallest cover of the ON terms f by them that a search
+// of `effort` nodes finds (st.proven: no smaller one exists).  Null when the
+// prime search needs more than 300 * effort cube comparisons.
 Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long effort, Stats& st);
 
 }  // namespace extmin
