@@ -791,6 +791,42 @@ Block* make_sparse(const Block* f, const Block* d, const Block* r) {
     return e;
 }
 
+// Reduce, expand, irredundant while the cover shrinks; when one order of
+// reduction is stuck the next is tried, and the last gasp after all.
+void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int first_order, const Options& opt,
+             double t0) {
+    Cost best = cost_of(f);
+    const int orders = 4;
+    for (;;) {
+        for (int stuck = 0, order = first_order; stuck < orders; order = (order + 1) % orders) {
+            Block* g = reduce(f, d, order);
+            take(g, expand(g, r, d, raise_outputs));
+            take(g, irredundant(g, d));
+            const Cost c = cost_of(g);
+            note(opt, "loop", g, t0);
+            if (c < best) {
+                best = c;
+                take(f, g);
+                stuck = 0;
+            } else {
+                logic::list_free(g);
+                ++stuck;
+            }
+        }
+        Block* g = last_gasp(f, d, r, raise_outputs);
+        if (!g) break;
+        const Cost c = cost_of(g);
+        note(opt, "last gasp", g, t0);
+        if (c < best) {
+            best = c;
+            take(f, g);
+            continue;
+        }
+        logic::list_free(g);
+        break;
+    }
+}
+
 }  // namespace
 
 Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options& opt, Stats& st) {
@@ -842,37 +878,16 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         logic::list_append(d, e);
         if (opt.verbose) std::fprintf(stderr, "extmin: essentials   %6ld terms\n", logic::list_count(e));
     }
-    Cost best = cost_of(f);
-    // Reduce, expand, irredundant while the cover shrinks; when one order
-    // of reduction is stuck the next is tried, and the last gasp after all.
-    const int orders = 4;
-    for (;;) {
-        for (int stuck = 0, order = 0; stuck < orders; order = (order + 1) % orders) {
-            Block* g = reduce(f, d, order);
-            take(g, expand(g, r, d, raise_outputs));
-            take(g, irredundant(g, d));
-            const Cost c = cost_of(g);
-            note(opt, "loop", g, t0);
-            if (c < best) {
-                best = c;
-                take(f, g);
-                stuck = 0;
-            } else {
-                logic::list_free(g);
-                ++stuck;
-            }
+    {
+        // The loop from two first orders of reduction, when the first run
+        // leaves time for a second; the smaller result stays.
+        Block* start = logic::list_copy(f);
+        improve(f, d, r, raise_outputs, 0, opt, t0);
+        if (cpu_seconds() - t0 < 0.4) {
+            improve(start, d, r, raise_outputs, 1, opt, t0);
+            if (cost_of(start) < cost_of(f)) std::swap(start, f);
         }
-        Block* g = last_gasp(f, d, r, raise_outputs);
-        if (!g) break;
-        const Cost c = cost_of(g);
-        note(opt, "last gasp", g, t0);
-        if (c < best) {
-            best = c;
-            take(f, g);
-            continue;
-        }
-        logic::list_free(g);
-        break;
+        logic::list_free(start);
     }
     // The essentials come back; then fewer literals where that is free.
     Block* dd = d0 ? logic::list_copy(d0) : logic::block_new();
