@@ -767,30 +767,6 @@ Block* last_gasp(const Block* f, const Block* d, const Block* r, bool raise_outp
     return ir;
 }
 
-// Outputs a term feeds without need are dropped; then the inputs are
-// raised again with the outputs held, for fewer literals.
-Block* make_sparse(const Block* f, const Block* d, const Block* r) {
-    Block* work = logic::list_copy(f);
-    Vec<Cube> q = cube_index(work);
-    Word tv[MAXW], tc[MAXW];
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        if (output_count(q[i].c) < 2) continue;
-        for (int j = 0; j < no; ++j) {
-            if (!has_output(q[i].c, j) || output_count(q[i].c) < 2) continue;
-            copy_cube(tv, tc, q[i].v, q[i].c);
-            for (int k = 0; k < wout; ++k) tc[win + k] = out_mask[k];
-            tc[win + j / 32] &= ~(Word{1} << (j % 32));
-            Block* g = cofactor_skip(q, i, d, tv, tc);
-            const bool cov = tautology(g);
-            logic::list_free(g);
-            if (cov) q[i].c[win + j / 32] |= Word{1} << (j % 32);
-        }
-    }
-    Block* e = expand(work, r, d, false);
-    logic::list_free(work);
-    return e;
-}
-
 // Reduce, expand, irredundant while the cover shrinks; when one order of
 // reduction is stuck the next is tried, and the last gasp after all.
 void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int first_order, const Options& opt,
@@ -894,10 +870,6 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     logic::list_append(f, e);
     logic::list_free(e);
     logic::list_free(d);
-    if (!opt.single) {
-        take(f, make_sparse(f, dd, r));
-        note(opt, "sparse", f, t0);
-    }
     // The primes of the result and a minimum cover of ON by them: the
     // exact mode always, the default mode when that is small enough to
     // finish soon.

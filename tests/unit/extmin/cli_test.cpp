@@ -118,7 +118,9 @@ void expect_same_on_care(const std::string& in, const std::string& out, int ni, 
     const et::Truth a = et::truth_of(in, ni, no);
     const et::Truth b = et::truth_of(out, ni, no);
     for (std::size_t k = 0; k < a.val.size(); ++k)
-        if (a.val[k] != '-') ASSERT_EQ(a.val[k], b.val[k]) << "point " << k << "\n" << out;
+        if (a.val[k] != '-') {
+            ASSERT_EQ(a.val[k], b.val[k]) << "point " << k << "\n" << out;
+        }
 }
 
 TEST_F(ExtminCli, HandOffReadsZarbdatBiAndWritesZarbdatBo) {

@@ -51,8 +51,12 @@ void judge(const Truth& f, const std::vector<Term>& ts, bool single, const std::
             bool cov = false;
             for (const Term& t : ts) cov = cov || covers(t, f.ni, f.no, j, m);
             const char want = f.at(j, m);
-            if (want == '1') ASSERT_TRUE(cov) << what << ": output " << j << " point " << m << " lost";
-            if (want == '0') ASSERT_FALSE(cov) << what << ": output " << j << " point " << m << " added";
+            if (want == '1') {
+                ASSERT_TRUE(cov) << what << ": output " << j << " point " << m << " lost";
+            }
+            if (want == '0') {
+                ASSERT_FALSE(cov) << what << ": output " << j << " point " << m << " added";
+            }
         }
     for (std::size_t k = 0; k < ts.size(); ++k) {
         const Term& t = ts[k];
