@@ -128,7 +128,7 @@ struct Search {
             std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
                 return a.size() != b.size() ? a.size() < b.size() : a < b;
             });
-            if (rows.size() <= 3000) {
+            if (rows.size() <= 1500) {
                 Vec<char> gone(rows.size(), 0);
                 for (std::size_t i = 0; i < rows.size(); ++i) {
                     if (gone[i]) continue;
@@ -147,7 +147,7 @@ struct Search {
                 for (int c : r) cols.push_back(c);
             std::sort(cols.begin(), cols.end());
             cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
-            if (cols.size() > 600) continue;
+            if (cols.size() > 300) continue;
             Rows in(cols.size());  // rows of each column
             for (std::size_t r = 0; r < rows.size(); ++r)
                 for (int c : rows[r])

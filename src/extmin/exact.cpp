@@ -6,6 +6,8 @@
 // The prime generation and the covering are this file's two steps; a
 // shared exact engine of the project could replace either.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include "extmin/covering.h"
 #include "extmin/minimize.h"
 
@@ -13,7 +15,7 @@ namespace extmin {
 
 namespace {
 
-constexpr std::size_t PRIME_LIMIT = 4000;
+constexpr std::size_t PRIME_LIMIT = 20000;
 
 // Cubes kept in one flat array, 2W words each (value words, then care).
 struct Store {
@@ -74,11 +76,13 @@ bool primes_of(const Block* l, bool outputs, Store& p, long work_limit) {
             if (p.gone[i] || p.gone[j]) continue;
             if (++work > work_limit) return false;
             if (!consensus(p.v(i), p.c(i), p.v(j), p.c(j), outputs, rv, rc)) continue;
-            work += static_cast<long>(p.size());
             bool inside = false;
-            for (std::size_t k = 0; k < p.size() && !inside; ++k)
+            std::size_t k = 0;
+            for (; k < p.size() && !inside; ++k)
                 if (!p.gone[k] && cube_contains(p.v(k), p.c(k), rv, rc)) inside = true;
+            work += static_cast<long>(k);
             if (inside) continue;
+            work += static_cast<long>(p.size());
             for (std::size_t k = 0; k < p.size(); ++k)
                 if (!p.gone[k] && cube_contains(rv, rc, p.v(k), p.c(k))) p.gone[k] = 1;
             p.add(rv, rc);
@@ -94,10 +98,10 @@ bool primes_of(const Block* l, bool outputs, Store& p, long work_limit) {
 
 }  // namespace
 
-Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long effort, Stats& st) {
+Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long work, long nodes, Stats& st) {
     Block* all = list_union(gen, d);
     Store p;
-    const bool ok = primes_of(all, !single, p, effort * 300);
+    const bool ok = primes_of(all, !single, p, work);
     logic::list_free(all);
     if (!ok) return nullptr;
     Vec<Cube> primes;
@@ -121,7 +125,7 @@ Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool sin
     CoverProblem prob;
     prob.ncols = static_cast<int>(primes.size());
     covering_rows(regions, primes, d, prob);
-    CoverResult res = cover_solve(prob, effort);
+    CoverResult res = cover_solve(prob, nodes);
     // The best cover found, proven or not (every row is met: it covers ON).
     Vec<Cube> chosen;
     for (int col : res.cols) chosen.push_back(primes[static_cast<std::size_t>(col)]);

@@ -438,7 +438,7 @@ struct RowMaker {
         for (int k = 0; k < wout; ++k)
             if (held[k] != s[k]) all_held = false;
         int x = -1;
-        if (!all_held || to_unate) {
+        if (!all_held || (to_unate && prob->row_start.size() < 20000)) {
             // Split on the binate free variable found in most live terms.
             Word pos[MAXW] = {}, neg[MAXW] = {};
             for (int id : live) {
@@ -523,6 +523,7 @@ Block* irredundant(const Block* fl, const Block* d) {
     Vec<Cube> keep = ess;
     if (!partial.empty()) {
         RowMaker rm;
+        rm.to_unate = true;
         CoverProblem prob;
         prob.ncols = static_cast<int>(partial.size());
         rm.prob = &prob;
@@ -855,13 +856,15 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         if (opt.verbose) std::fprintf(stderr, "extmin: essentials   %6ld terms\n", logic::list_count(e));
     }
     {
-        // The loop from two first orders of reduction, when the first run
-        // leaves time for a second; the smaller result stays.
+        // The loop from up to four first orders of reduction, while the
+        // runs so far leave time; the smallest result stays.
         Block* start = logic::list_copy(f);
         improve(f, d, r, raise_outputs, 0, opt, t0);
-        if (cpu_seconds() - t0 < 0.4) {
-            improve(start, d, r, raise_outputs, 1, opt, t0);
-            if (cost_of(start) < cost_of(f)) std::swap(start, f);
+        for (int first = 1; first < 4 && cpu_seconds() - t0 < 0.4; ++first) {
+            Block* g = logic::list_copy(start);
+            improve(g, d, r, raise_outputs, first, opt, t0);
+            if (cost_of(g) < cost_of(f)) std::swap(g, f);
+            logic::list_free(g);
         }
         logic::list_free(start);
     }
@@ -876,7 +879,9 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     {
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
         Stats xs;
-        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || logic::list_count(f) <= 300 ? 400000 : 20000, xs);
+        const bool small = logic::list_count(f) <= 300;
+        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact ? 400000000 : small ? 120000000 : 6000000,
+                                  opt.exact ? 400000 : 1000, xs);
         logic::list_free(on);
         if (opt.exact) {
             st.primes = xs.primes;
