@@ -249,6 +249,7 @@ struct Expander {
             }
             cands.resize(k);
             if (best < 0) break;
+            if (cands.size() > 1) best = lookahead(cands, best);
             const Cube& d = f[static_cast<std::size_t>(best)];
             for (int w = 0; w < win; ++w) need_in[w] = cc[w] & ~(d.c[w] & ~(d.v[w] ^ cv[w]));
             for (int q = 0; q < wout; ++q) need_out[q] = ~d.c[win + q] & cc[win + q] & out_mask[q];
@@ -259,6 +260,58 @@ struct Expander {
         }
         minimum_lowering();
         mark_covered(cands);
+    }
+
+    // Among the terms that can be covered, the one after whose covering
+    // most of the others still can (ties: the first found best).
+    int lookahead(const Vec<int>& cands, int fallback) {
+        const std::size_t nc = cands.size(), nr = active.size();
+        if (nc * nc * (nr + 1) > 3000000) return fallback;
+        const std::size_t rw = static_cast<std::size_t>(W);
+        Vec<Word> rows(nr * rw);  // per row: free conflicts, then outputs
+        Vec<char> roc(nr);
+        bool oc = false;
+        for (std::size_t t = 0; t < nr; ++t) {
+            status(r[static_cast<std::size_t>(active[t])], &rows[t * rw], &rows[t * rw + static_cast<std::size_t>(win)], oc);
+            roc[t] = oc ? 1 : 0;
+        }
+        Vec<Word> need(nc * rw);
+        for (std::size_t a = 0; a < nc; ++a) {
+            const Cube& d = f[static_cast<std::size_t>(cands[a])];
+            for (int w = 0; w < win; ++w) need[a * rw + static_cast<std::size_t>(w)] = cc[w] & ~(d.c[w] & ~(d.v[w] ^ cv[w]));
+            for (int q = 0; q < wout; ++q)
+                need[a * rw + static_cast<std::size_t>(win + q)] = ~d.c[win + q] & cc[win + q] & out_mask[q];
+        }
+        int best = fallback;
+        long best_n = -1;
+        Word nn[MAXW];
+        for (std::size_t a = 0; a < nc; ++a) {
+            long n = 0;
+            for (std::size_t b = 0; b < nc; ++b) {
+                if (a == b) continue;
+                for (std::size_t w = 0; w < rw; ++w) nn[w] = need[a * rw + w] | need[b * rw + w];
+                bool ok = true;
+                for (std::size_t t = 0; t < nr && ok; ++t) {
+                    const Word* rb = &rows[t * rw];
+                    bool all_raised = true;
+                    for (int w = 0; w < win; ++w)
+                        if (rb[w] & ~nn[w]) all_raised = false;
+                    if (!all_raised) continue;
+                    if (!roc[t]) {
+                        ok = false;
+                        continue;
+                    }
+                    for (int q = 0; q < wout; ++q)
+                        if (rb[win + q] & nn[win + q]) ok = false;
+                }
+                if (ok) ++n;
+            }
+            if (n > best_n) {
+                best_n = n;
+                best = cands[a];
+            }
+        }
+        return best;
     }
 
     // No term can be covered any more: keep as few literals as block every
@@ -770,14 +823,16 @@ Block* last_gasp(const Block* f, const Block* d, const Block* r, bool raise_outp
 
 // Reduce, expand, irredundant while the cover shrinks; when one order of
 // reduction is stuck the next is tried, and the last gasp after all.
+// Every prime the loops make is kept in `pool` (for the final cover).
 void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int first_order, const Options& opt,
-             double t0) {
+             double t0, Block* pool) {
     Cost best = cost_of(f);
     const int orders = 4;
     for (;;) {
         for (int stuck = 0, order = first_order; stuck < orders; order = (order + 1) % orders) {
             Block* g = reduce(f, d, order);
             take(g, expand(g, r, d, raise_outputs));
+            logic::list_append(pool, g);
             take(g, irredundant(g, d));
             const Cost c = cost_of(g);
             note(opt, "loop", g, t0);
@@ -855,19 +910,42 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         logic::list_append(d, e);
         if (opt.verbose) std::fprintf(stderr, "extmin: essentials   %6ld terms\n", logic::list_count(e));
     }
+    Block* pool = logic::list_copy(f);
     {
-        // The loop from up to four first orders of reduction, while the
+        // The loop from up to sixteen first orders of reduction, while the
         // runs so far leave time; the smallest result stays.
         Block* start = logic::list_copy(f);
-        improve(f, d, r, raise_outputs, 0, opt, t0);
-        for (int first = 1; first < 4 && cpu_seconds() - t0 < 0.4; ++first) {
+        improve(f, d, r, raise_outputs, 0, opt, t0, pool);
+        for (int first = 1; first < 16 && cpu_seconds() - t0 < 0.5; ++first) {
             Block* g = logic::list_copy(start);
-            improve(g, d, r, raise_outputs, first, opt, t0);
+            improve(g, d, r, raise_outputs, first, opt, t0, pool);
             if (cost_of(g) < cost_of(f)) std::swap(g, f);
             logic::list_free(g);
         }
         logic::list_free(start);
     }
+    // The smallest cover of ON by the primes seen on the way that a short
+    // search finds (the loop's result is among its choices).
+    logic::list_append(pool, f);
+    Block* cands = logic::list_sorted(pool);
+    Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
+    if (cpu_seconds() - t0 < 0.6 && logic::list_count(cands) <= 1500 && logic::list_count(on) <= 600) {
+        Vec<Cube> cv = cube_index(cands);
+        Vec<Cube> regions = cube_index(on);
+        CoverProblem prob;
+        prob.ncols = static_cast<int>(cv.size());
+        covering_rows(regions, cv, d, prob);
+        CoverResult res = cover_solve(prob, 1000);
+        if (static_cast<long>(res.cols.size()) < cost_of(f).cubes) {
+            Vec<Cube> chosen;
+            for (int col : res.cols) chosen.push_back(cv[static_cast<std::size_t>(col)]);
+            take(f, list_of(chosen));
+            note(opt, "prime pool", f, t0);
+        }
+    }
+    logic::list_free(on);
+    logic::list_free(cands);
+    logic::list_free(pool);
     // The essentials come back; then fewer literals where that is free.
     Block* dd = d0 ? logic::list_copy(d0) : logic::block_new();
     logic::list_append(f, e);
