@@ -410,7 +410,7 @@ struct Expander {
 
 }  // namespace
 
-Block* expand(const Block* fl, const Block* rl, const Block* d, bool raise_outputs) {
+Block* expand(const Block* fl, const Block* rl, const Block* d, bool raise_outputs, const Block* known) {
     Expander e;
     Block* work = logic::list_copy(fl);
     e.f = cube_index(work);
@@ -423,11 +423,22 @@ Block* expand(const Block* fl, const Block* rl, const Block* d, bool raise_outpu
     }
     e.raise_outputs = raise_outputs;
     Vec<int> ord = order_by_weight(e.f, true);
+    // Terms known to be prime already only cover what they contain.
+    Vec<Cube> primes;
+    if (known) primes = cube_index(const_cast<Block*>(known));
+    auto less = [](const Cube& a, const Cube& b) { return logic::cube_compare_words(a.v, a.c, b.v, b.c, W) < 0; };
+    std::sort(primes.begin(), primes.end(), less);
     logic::ListWriter out;
     for (int i : ord) {
         const std::size_t u = static_cast<std::size_t>(i);
         if (e.covered[u]) continue;
-        if (rl)
+        if (!primes.empty() && std::binary_search(primes.begin(), primes.end(), e.f[u], less)) {
+            copy_cube(e.cv, e.cc, e.f[u].v, e.f[u].c);
+            Vec<int> cands;
+            for (std::size_t j = 0; j < e.f.size(); ++j)
+                if (j != u && !e.covered[j]) cands.push_back(static_cast<int>(j));
+            e.mark_covered(cands);
+        } else if (rl)
             e.expand_one(u);
         else
             e.expand_by_containment(u);
@@ -831,7 +842,7 @@ void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int 
     for (;;) {
         for (int stuck = 0, order = first_order; stuck < orders; order = (order + 1) % orders) {
             Block* g = reduce(f, d, order);
-            take(g, expand(g, r, d, raise_outputs));
+            take(g, expand(g, r, d, raise_outputs, f));
             logic::list_append(pool, g);
             take(g, irredundant(g, d));
             const Cost c = cost_of(g);

@@ -23,7 +23,8 @@ struct Stats {
 Block* minimize(const Block* f, const Block* d, const Block* r, const Options& opt, Stats& st);
 
 // The phases, for the tests and for the exact mode.
-Block* expand(const Block* f, const Block* r, const Block* d, bool raise_outputs);
+// Terms equal to one of `known` (when given) are taken as prime already.
+Block* expand(const Block* f, const Block* r, const Block* d, bool raise_outputs, const Block* known = nullptr);
 Block* irredundant(const Block* f, const Block* d);
 // order: 0 largest weight first, 1 smallest first, 2.. fixed shuffles.
 Block* reduce(const Block* f, const Block* d, int order);
