@@ -887,7 +887,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         st.offset_built = true;
     } else {
         Block* fd = list_union(f, d);
-        r = offset(fd, 1000000);
+        r = offset(fd, 600000);
         logic::list_free(fd);
         st.offset_built = r != nullptr;
     }
@@ -927,7 +927,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         // runs so far leave time; the smallest result stays.
         Block* start = logic::list_copy(f);
         improve(f, d, r, raise_outputs, 0, opt, t0, pool);
-        for (int first = 1; first < 16 && cpu_seconds() - t0 < 0.5; ++first) {
+        for (int first = 1; first < 16 && f->count > 0 && cpu_seconds() - t0 < 0.5; ++first) {
             Block* g = logic::list_copy(start);
             improve(g, d, r, raise_outputs, first, opt, t0, pool);
             if (cost_of(g) < cost_of(f)) std::swap(g, f);

@@ -349,9 +349,11 @@ Block* merge_halves(Block* a, Block* b, int x) {
 }
 
 Block* comp_rec(const Block* f, long& budget) {
+    if (--budget < 0) return nullptr;  // every call counts, as every leaf cube
     Shape s;
     shape_of(f, s);
     if (s.n == 0) {
+        if (--budget < 0) return nullptr;
         logic::ListWriter out;
         Word v[MAXW] = {}, c[MAXW] = {};
         put_cube(out, v, c);
@@ -376,8 +378,13 @@ Block* comp_rec(const Block* f, long& budget) {
                     put_cube(out, rv, rc);
                 }
         });
-        budget -= 1;
-        return out.finish();
+        Block* l = out.finish();
+        budget -= logic::list_count(l);
+        if (budget < 0) {
+            logic::list_free(l);
+            return nullptr;
+        }
+        return l;
     }
     int x = most_binate(f, s);
     int unate_sign = 0;  // +1: x appears only positive, -1: only negative
@@ -433,8 +440,8 @@ Block* comp_rec(const Block* f, long& budget) {
     }
     logic::list_free(c1);
     logic::list_free(c0);
-    budget -= logic::list_count(r);
-    if (budget < 0) {
+    // A part that alone outgrows the budget ends the search as well.
+    if (logic::list_count(r) > budget) {
         logic::list_free(r);
         return nullptr;
     }

@@ -32,8 +32,9 @@ bool cube_covered(const Block* f, const Word* pv, const Word* pc);
 bool complement_supercube(const Block* f, Word* rv, Word* rc);
 
 // The complement of the input parts of a cover (its output parts are
-// ignored); the result's cubes carry every output.  Null when more than
-// `budget` cubes were made on the way.
+// ignored); the result's cubes carry every output.  Null when the calls of
+// the recursion and the cubes its leaves make together exceed `budget`, or
+// a partial result holds more than what is left of it.
 Block* complement_inputs(const Block* f, long budget);
 
 // The OFF-set of ON u DC, one complement per output with terms of equal
