@@ -28,6 +28,7 @@ struct Run {
 // Runs argv with standard output to out_path (or /dev/null).
 Run run(const std::vector<std::string>& args, const std::string& out_path) {
     Run r;
+    std::fflush(stdout);  // the child must not write our buffer again
     const pid_t pid = fork();
     if (pid == 0) {
         const std::string out = out_path.empty() ? "/dev/null" : out_path;
