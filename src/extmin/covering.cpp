@@ -1,6 +1,7 @@
 // Unate covering by reductions and branch and bound.
 #include "extmin/covering.h"
 #include <algorithm>
+#include <ctime>
 
 namespace extmin {
 
@@ -31,6 +32,7 @@ bool subset(const Row& a, const Row& b) {  // a within b, both sorted
 struct Search {
     int ncols;
     long limit;
+    std::clock_t deadline = 0;  // 0: none
     long nodes = 0;
     bool aborted = false;
     Vec<int> best;
@@ -179,7 +181,7 @@ struct Search {
 
     void run(Rows rows, Vec<int> chosen) {
         if (aborted) return;
-        if (++nodes > limit) {
+        if (++nodes > limit || (deadline && (nodes & 15) == 0 && std::clock() > deadline)) {
             aborted = true;
             return;
         }
@@ -220,10 +222,11 @@ struct Search {
 
 }  // namespace
 
-CoverResult cover_solve(const CoverProblem& p, long node_limit) {
+CoverResult cover_solve(const CoverProblem& p, long node_limit, double seconds) {
     Search s;
     s.ncols = p.ncols;
     s.limit = node_limit;
+    if (seconds > 0) s.deadline = std::clock() + static_cast<std::clock_t>(seconds * CLOCKS_PER_SEC);
     s.mark.assign(static_cast<std::size_t>(p.ncols), 0);
     Rows rows;
     const std::size_t nrows = p.row_start.empty() ? 0 : p.row_start.size() - 1;

@@ -21,8 +21,8 @@ struct CoverResult {
 };
 
 // Reductions (essential columns, dominated rows and columns), then a
-// branch-and-bound search bounded by `node_limit` nodes (0: greedy only).
-// `upper` (when >= 0) is a known solution size to beat.
-CoverResult cover_solve(const CoverProblem& p, long node_limit);
+// branch-and-bound search bounded by `node_limit` nodes (0: greedy only)
+// and, when `seconds` > 0, by that much processor time.
+CoverResult cover_solve(const CoverProblem& p, long node_limit, double seconds = 0);
 
 }  // namespace extmin

@@ -969,8 +969,8 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
         Stats xs;
         const bool small = logic::list_count(f) <= 300;
-        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact ? 400000000 : small ? 120000000 : 6000000,
-                                  opt.exact ? 400000 : 1000, xs);
+        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || small ? 400000000 : 6000000,
+                                  opt.exact ? 400000 : 100000, opt.exact ? 0.0 : 0.3, xs);
         logic::list_free(on);
         if (opt.exact) {
             st.primes = xs.primes;

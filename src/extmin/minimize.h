@@ -42,9 +42,10 @@ Block* split_outputs(const Block* f);
 // The exact mode: every prime of ON u DC (found from the cover `gen` of
 // ON u DC together with d; multi-output primes, or per output when
 // `single`) and the smallest cover of the ON terms f by them that a search
-// of `nodes` nodes finds (st.proven: no smaller one exists).  Null when the
-// prime search needs more than `work` cube comparisons.
+// of `nodes` nodes (and `seconds` of processor time when > 0) finds
+// (st.proven: no smaller one exists).  Null when the prime search needs
+// more than `work` cube comparisons.
 Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long work, long nodes,
-                      Stats& st);
+                      double seconds, Stats& st);
 
 }  // namespace extmin
