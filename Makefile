@@ -10,8 +10,8 @@ all: zarb
 
 zarb:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARB_TESTS=OFF >/dev/null
-	cmake --build $(BUILD) --target zarb -j $(JOBS)
-	@echo "zarb is at $(BUILD)/zarb"
+	cmake --build $(BUILD) --target zarb extmin -j $(JOBS)
+	@echo "zarb and extmin are in $(BUILD)/"
 
 demo: zarb
 	cd examples && ../$(BUILD)/zarb comparator.src
