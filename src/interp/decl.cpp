@@ -90,6 +90,10 @@ AttrValue* take_attrs(AttrLists& lists) {
 // go back (a declaration that failed before its first variable took none).
 void release_untaken(const AttrLists& lists) {
     if (!lists.cur || lists.cur_taken) return;
+    // The last list a variable took no longer leads to the ones given back.
+    for (AttrValue* head = lists.first; head; head = head->next_elem) {
+        if (head->next_elem == lists.cur) head->next_elem = nullptr;
+    }
     interp::release_attrib_values(lists.cur, lists.cur == lists.first);
 }
 
