@@ -1,4 +1,4 @@
-// The function and value built-ins (Part 7.8): inspection of product terms,
+// The function and value built-ins: inspection of product terms,
 // construction of values, clearing and compacting variables, and the
 // minimization built-ins.
 #pragma once

@@ -54,7 +54,7 @@ extern bool check_only;
 extern int cubes_per_block;   // 128 / W
 // The number of variable positions in use by the cube space: the number of
 // declared variables, or the support size while a minimization runs in a
-// narrowed space (Part 6.1).
+// narrowed space.
 extern int active_vars;
 extern BF* bf_one;
 extern BF* bf_zero;
@@ -66,6 +66,9 @@ void bf_init();
 Block* block_new();
 void list_free(Block* list);
 Block* list_copy(const Block* list);
+// The list without exact duplicate cubes, each kept where it first stands;
+// null when the list holds no duplicate.
+Block* list_unique(const Block* list);
 void list_append(Block* target, const Block* source);
 long list_count(const Block* list);
 Block* list_complement(const Block* list);

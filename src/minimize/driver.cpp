@@ -1,10 +1,11 @@
-// The minimization driver (Part 6.1): the skip test, the working copy of a
+// The minimization driver: the skip test, the working copy of a
 // variable in the cube space narrowed to its support, the heuristic and
 // exact paths in one or both polarities, and the storing of the result with
 // the marks and flags that say how good it is.
 #include <bit>
 #include <cstdio>
 
+#include "base/files.h"
 #include "base/settings.h"
 #include "symbols/print_name.h"
 #include "base/run.h"
@@ -34,11 +35,11 @@ void verbose_name(Cell* cell) {
     if (!base::verbose) return;
     char name[symbols::PRINT_NAME_MAX + 1];
     symbols::var_print_name(cell, name);
-    std::printf("** minimizing %s  ", name);
+    base::out_format(stdout, "** minimizing %s  ", name);
 }
 
 void verbose_reduction(long before, long after) {
-    if (base::verbose) std::printf("PT reduction: %d -> %d\n", static_cast<int>(before), static_cast<int>(after));
+    if (base::verbose) base::out_format(stdout, "PT reduction: %d -> %d\n", static_cast<int>(before), static_cast<int>(after));
 }
 
 // The mode that default_polarity gives (mode 3).

@@ -1,5 +1,5 @@
 // The heuristic cover (one pass of expand, one of irredundant) and the
-// consensus terms that make a cover free of static hazards (Part 6.2).
+// consensus terms that make a cover free of static hazards.
 #include <bit>
 #include <cstdint>
 #include <cstring>

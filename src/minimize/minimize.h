@@ -1,6 +1,6 @@
 // Minimization: the driver that chooses level and polarity and narrows the
-// cube space (Part 6.1), the heuristic cover with hazard terms (Part 6.2),
-// and the entry of the exact minimizer (Part 6.3).
+// cube space, the heuristic cover with hazard terms,
+// and the entry of the exact minimizer.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,7 @@ using logic::Block;
 using logic::BF;
 using logic::Word;
 
-// ---- Part 6.1: the driver ----
+// ---- the driver ----
 
 // Polarities of a minimized cover.
 constexpr int POL_ON = 0;
@@ -56,7 +56,7 @@ Block* project_list(const Block* list, const Frame& frame);
 Block* unproject_list(const Block* list, const Frame& frame);
 void restore_space(BF* r, Frame& frame);
 
-// ---- Part 6.2: heuristic cover and hazard terms ----
+// ---- heuristic cover and hazard terms ----
 
 // The scratch cube: a one-cube list (next null, count 1).
 extern Block* const scratch;
@@ -85,7 +85,7 @@ void split_by_variable(const Block* l, const Block* literal, BF** pos, BF** neg,
 void add_consensus_terms(BF* h, const Block* r, const Block* literal);
 void add_hazard_terms(BF* h, const Block* r, const Frame& frame);
 
-// ---- Part 6.3: the exact minimizer's entry ----
+// ---- the exact minimizer's entry ----
 
 // A cover of F using the don't-care set DC (null when none), level 2..62.
 BF* exact_cover(BF* f, BF* dc, int level);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/files.h"
 #include "base/diag.h"
 #include "base/mem.h"
 #include "base/run.h"
@@ -83,7 +84,7 @@ void free_list(ListNode*& list) {
 
 void analyze_network() {
     if (base::pass_no == 1) return;
-    if (base::verbose) std::fputs("** analyzing network connectivity\n", stdout);
+    if (base::verbose) base::out_text(stdout, "** analyzing network connectivity\n");
     const int count = symbols::num_vars;
     for (int k = 0; k < count; ++k) free_list(symbols::var_table[k]->value->net_list);
     for (ListNode* n = symbols::clock_list; n; n = n->next) free_list(n->cell->net_list);
@@ -105,9 +106,12 @@ void analyze_network() {
     each_element(symbols::univ_ffgroup, [](Cell* ff) {
         ff->net_marks |= NM_SCHEDULED;
         schedule_eval(ff->part);
-        // Before the first step the D values are not known yet: the first
-        // clock must find them.
-        if (sim_steps == 0 && (ff->dflags & cells::DF_FF_MARK)) eval_cell(ff->part);
+        // A clock transfers the D value of the step before it.  The network
+        // is analysed anew when a function changed, so the D value must be
+        // found again here from the function as it is now (before the first
+        // step it is not known at all); otherwise the next clock would
+        // transfer a value of the function that no longer holds.
+        if (ff->dflags & cells::DF_FF_MARK) eval_cell(ff->part);
     });
 }
 

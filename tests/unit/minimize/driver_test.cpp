@@ -1,4 +1,4 @@
-// The minimization driver (Part 6.1): the skip test, the flags and marks of
+// The minimization driver: the skip test, the flags and marks of
 // the stored cover, polarity, the narrowed space and its way back.
 #include <algorithm>
 #include <string>

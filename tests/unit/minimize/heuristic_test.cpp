@@ -1,4 +1,4 @@
-// The heuristic cover and the hazard terms (Part 6.2): the edge cases of the
+// The heuristic cover and the hazard terms: the edge cases of the
 // Part, and the one- and two-word forms of expand/irredundant against a
 // word-for-word reading of the Part's algorithm on random functions.
 #include <random>

@@ -1,0 +1,119 @@
+// extmin: a two-level minimizer for multi-output PLAs.
+//
+//   extmin                      read zarbdat.bi, write zarbdat.bo
+//   extmin [options] FILE.pla   write the minimized PLA to standard output
+//   extmin --check A B          are A and B equal where both care?
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include "extmin/check.h"
+#include "extmin/problem.h"
+
+namespace {
+
+const char* const HELP =
+    "usage: extmin [options] FILE.pla     minimize FILE.pla, result on standard output\n"
+    "       extmin                        minimize zarbdat.bi into zarbdat.bo\n"
+    "       extmin --check A.pla B.pla    prove A and B equal where both are specified\n"
+    "options:\n"
+    "  -o OUT   write the result to OUT instead of standard output\n"
+    "  -e       exact: fewest terms (proven where the search finishes)\n"
+    "  -s       single-output: every output minimized on its own, no shared terms\n"
+    "  -v       progress and statistics on standard error\n"
+    "  --help   this text\n"
+    "exit status: 0 success (--check: equal), 1 (--check) the files differ,\n"
+    "             2 bad command line, unreadable or malformed file, no memory\n";
+
+[[noreturn]] void fail(const std::string& msg) {
+    std::fprintf(stderr, "extmin: %s\n", msg.c_str());
+    std::exit(2);
+}
+
+// Reads, minimizes and writes; the output file is made only on success.
+int run_minimize(const char* in, const char* out_path, const extmin::Options& opt) {
+    extmin::Pla p;
+    std::string err;
+    if (!extmin::pla_read_file(in, p, err)) fail(err);
+    const long before = logic::list_count(p.on);
+    extmin::Stats st;
+    extmin::Solution sol;
+    const std::clock_t t0 = std::clock();
+    if (!extmin::minimize_pla(p, opt, st, sol, err)) fail(err);
+    const double secs = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+    std::FILE* f = stdout;
+    if (out_path) {
+        f = std::fopen(out_path, "w");
+        if (!f) fail(std::string(out_path) + ": cannot open for writing: " + std::strerror(errno));
+    }
+    const bool ok = extmin::pla_write(f, p, sol.f, sol.type, sol.second);
+    if (out_path && std::fclose(f) != 0) fail(std::string(out_path) + ": write error");
+    if (!ok) {
+        if (out_path) std::remove(out_path);
+        fail(std::string(out_path ? out_path : "standard output") + ": write error");
+    }
+    if (opt.verbose) {
+        std::fprintf(stderr, "extmin: %s: %ld terms in, %ld terms out%s, %.3f s, %ld KB peak\n", in, before,
+                     logic::list_count(sol.f), opt.exact ? (st.proven ? " (proven minimum)" : " (not proven)") : "",
+                     secs, base::mem_peak / 1024);
+    }
+    extmin::solution_free(sol);
+    extmin::pla_free(p);
+    return 0;
+}
+
+int run_check(const char* a_path, const char* b_path) {
+    extmin::Pla a, b;
+    std::string err;
+    if (!extmin::pla_read_file(a_path, a, err)) fail(err);
+    if (!extmin::pla_read_file(b_path, b, err, &a)) fail(err);
+    std::string diff;
+    const bool same = extmin::pla_equivalent(a, b, diff);
+    if (same)
+        std::printf("%s and %s are equivalent\n", a_path, b_path);
+    else
+        std::printf("%s and %s %s\n", a_path, b_path, diff.c_str());
+    extmin::pla_free(a);
+    extmin::pla_free(b);
+    return same ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    extmin::Options opt;
+    const char* in = nullptr;
+    const char* out = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            std::fputs(HELP, stdout);
+            return 0;
+        }
+        if (std::strcmp(a, "--check") == 0) {
+            if (argc != i + 3 || i != 1) fail("--check takes exactly two files and no other option");
+            return run_check(argv[i + 1], argv[i + 2]);
+        }
+        if (std::strcmp(a, "-e") == 0) {
+            opt.exact = true;
+        } else if (std::strcmp(a, "-s") == 0) {
+            opt.single = true;
+        } else if (std::strcmp(a, "-v") == 0) {
+            opt.verbose = true;
+        } else if (std::strcmp(a, "-o") == 0) {
+            if (i + 1 >= argc) fail("-o needs a file name");
+            out = argv[++i];
+        } else if (a[0] == '-' && a[1] != '\0') {
+            fail(std::string("unknown option ") + a + " (see extmin --help)");
+        } else {
+            if (in) fail("more than one input file (see extmin --help)");
+            in = a;
+        }
+    }
+    if (!in) {
+        if (out) fail("-o needs an input file");
+        // The hand-off: fixed file names in the current directory.
+        return run_minimize("zarbdat.bi", "zarbdat.bo", opt);
+    }
+    return run_minimize(in, out, opt);
+}

@@ -1,0 +1,218 @@
+// The extmin program as users and zarb run it: errors, --check, the
+// zarbdat hand-off, a wide function and an outside equivalence checker.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include "truth.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+    std::ofstream out(p);
+    out << text;
+}
+
+class ExtminCli : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("extmin_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs a shell command in dir, collecting both output streams.
+    Result sh(const std::string& cmd) {
+        const std::string full = "cd '" + dir.string() + "' && " + cmd + " >out.txt 2>err.txt";
+        const int st = std::system(full.c_str());
+        Result r{WIFEXITED(st) ? WEXITSTATUS(st) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt")};
+        return r;
+    }
+    Result extmin(const std::string& args) { return sh(std::string("'") + EXTMIN_BIN + "' " + args); }
+};
+
+// Every malformed file: status 2, one line naming file and line, and no
+// output file.
+TEST_F(ExtminCli, MalformedFilesGiveTheirLineAndStatusTwo) {
+    struct Bad {
+        const char* text;
+        const char* where;  // expected start of the message after "extmin: "
+    };
+    const Bad cases[] = {
+        {".i 2\n.o 1\n1x 1\n", "bad.pla:3: illegal character 'x' in the input part (column 2)"},
+        {".i 2\n.o 1\n10 1 1\n", "bad.pla:3: extra characters"},
+        {".i 2\n.o 1\n10 1\n1\n", "bad.pla:4: missing characters"},
+        {".i 2\n.o 1\n.type q\n", "bad.pla:3: .type must be"},
+        {".i 2\n.o 1\n.phase 1\n", "bad.pla:3: keyword .phase is not supported"},
+        {".i 2\n10 1\n", "bad.pla:2: .i or .o is missing"},
+        {".i x\n", "bad.pla:1: .i needs a number"},
+        {".i 2\n.o 1\n.type fr\n1- 1\n11 0\n", "bad.pla:5: output 1 is off here and on at line 4"},
+        {".i 2\n.o 1\n.ilb a b c\n", "bad.pla:3: wrong number of names"},
+        {".i 2\n.o 1\n10 5\n", "bad.pla:3: illegal character '5' in the output part"},
+    };
+    for (const Bad& b : cases) {
+        spit(dir / "bad.pla", b.text);
+        fs::remove(dir / "res.pla");
+        const Result r = extmin("-o res.pla bad.pla");
+        EXPECT_EQ(r.status, 2) << b.text;
+        EXPECT_EQ(r.err.rfind(std::string("extmin: ") + b.where, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "res.pla")) << b.text;
+        EXPECT_TRUE(r.out.empty());
+    }
+    const Result r = extmin("missing.pla");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("missing.pla: cannot open"), std::string::npos) << r.err;
+    EXPECT_EQ(extmin("-q x.pla").status, 2);
+    EXPECT_EQ(extmin("").status, 2);  // no zarbdat.bi here
+}
+
+TEST_F(ExtminCli, CheckFindsAPlantedDifferenceAndAcceptsAReorderedCopy) {
+    const std::string a = ".i 3\n.o 2\n.type fd\n11- 10\n0-1 01\n000 --\n10- 01\n.e\n";
+    // The same terms in another order, one term split in two, one output
+    // given on a line of its own.
+    const std::string b = ".i 3\n.o 2\n.type fd\n10- 01\n000 --\n0-1 01\n111 10\n110 10\n.e\n";
+    // One point changed: 011 drops out of the second output.
+    const std::string c = ".i 3\n.o 2\n.type fd\n11- 10\n001 01\n000 --\n10- 01\n.e\n";
+    spit(dir / "a.pla", a);
+    spit(dir / "b.pla", b);
+    spit(dir / "c.pla", c);
+    Result r = extmin("--check a.pla b.pla");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    r = extmin("--check a.pla c.pla");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("input 011 output 2: a.pla gives 1, c.pla gives 0"), std::string::npos) << r.out;
+    // A don't-care point may take either value.
+    spit(dir / "d.pla", ".i 3\n.o 2\n.type f\n11- 10\n0-1 01\n10- 01\n000 11\n.e\n");
+    EXPECT_EQ(extmin("--check a.pla d.pla").status, 0);
+    spit(dir / "e.pla", ".i 2\n.o 2\n11 10\n.e\n");
+    EXPECT_EQ(extmin("--check a.pla e.pla").status, 2);
+}
+
+// The minimized file says the same as the input wherever the input cares,
+// judged by the test's own truth tables.
+void expect_same_on_care(const std::string& in, const std::string& out, int ni, int no) {
+    const et::Truth a = et::truth_of(in, ni, no);
+    const et::Truth b = et::truth_of(out, ni, no);
+    for (std::size_t k = 0; k < a.val.size(); ++k)
+        if (a.val[k] != '-') {
+            ASSERT_EQ(a.val[k], b.val[k]) << "point " << k << "\n" << out;
+        }
+}
+
+TEST_F(ExtminCli, HandOffReadsZarbdatBiAndWritesZarbdatBo) {
+    // As zarb writes them: mode 1, .type f or fr, terms, .e.
+    const std::string f_type = ".i 3\n.o 1\n.type f\n111 1\n110 1\n011 1\n001 1\n.e\n";
+    const std::string fr_type =
+        ".i 4\n.o 2\n.type fr\n1111 1~\n1110 1~\n0000 ~1\n0001 ~1\n1000 00\n0111 0~\n0011 ~0\n.e\n";
+    for (const std::string& bi : {f_type, fr_type}) {
+        spit(dir / "zarbdat.bi", bi);
+        fs::remove(dir / "zarbdat.bo");
+        const Result r = extmin("");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        const std::string bo = slurp(dir / "zarbdat.bo");
+        const int ni = bi[3] - '0';
+        EXPECT_EQ(bo.rfind(".i " + std::to_string(ni) + "\n.o " + (bi == f_type ? "1" : "2") + "\n", 0), 0u) << bo;
+        EXPECT_NE(bo.find(bi == f_type ? ".type f\n" : ".type fr\n"), std::string::npos) << bo;
+        expect_same_on_care(bi, bo, ni, bi == f_type ? 1 : 2);
+        EXPECT_EQ(extmin("--check zarbdat.bi zarbdat.bo").status, 0);
+    }
+    // x2 x1 x0 = 111, 110 -> x2 x1; 011, 001 -> x2' x0: the first
+    // character is the highest input.
+    spit(dir / "zarbdat.bi", f_type);
+    ASSERT_EQ(extmin("").status, 0);
+    const std::string bo = slurp(dir / "zarbdat.bo");
+    EXPECT_NE(bo.find("\n11- 1\n"), std::string::npos) << bo;
+    EXPECT_NE(bo.find("\n0-1 1\n"), std::string::npos) << bo;
+    // A malformed zarbdat.bi: status non-zero, one line, no zarbdat.bo.
+    fs::remove(dir / "zarbdat.bo");
+    spit(dir / "zarbdat.bi", ".i 3\n.o 1\n.type f\n1z1 1\n.e\n");
+    const Result r = extmin("");
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.err.rfind("extmin: zarbdat.bi:4: illegal character", 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "zarbdat.bo"));
+}
+
+// 130 inputs: the OFF-set would have 2^65 terms; the result is still found.
+TEST_F(ExtminCli, WideFunctionIsMinimizedWithoutItsOffSet) {
+    const std::string data = EXTMIN_DATA;
+    const Result r = extmin("-o o64.out '" + data + "/o64.pla'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = slurp(dir / "o64.out");
+    EXPECT_NE(out.find(".p 65\n"), std::string::npos);
+    EXPECT_EQ(extmin("--check '" + data + "/o64.pla' o64.out").status, 0);
+}
+
+// Term lines continued over two physical lines read as the joined file.
+TEST_F(ExtminCli, ContinuedTermLinesAndTypesRead) {
+    const std::string data = EXTMIN_DATA;
+    std::ifstream in(data + "/cps.pla");
+    std::ostringstream split;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '.') {
+            const std::size_t sp = line.find(' ');
+            split << line.substr(0, sp) << "\n" << line.substr(sp + 1) << "\n";
+        } else {
+            split << line << "\n";
+        }
+    }
+    spit(dir / "split.pla", split.str());
+    EXPECT_EQ(extmin("--check '" + data + "/cps.pla' split.pla").status, 0);
+    Result r = extmin("-o min.pla split.pla");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(extmin("--check split.pla min.pla").status, 0);
+    // fdr: OFF given, the rest don't care; written as fr.
+    spit(dir / "fdr.pla", ".i 3\n.o 1\n.type fdr\n11- 1\n000 0\n0-1 -\n100 0\n.e\n");
+    r = extmin("-o fdr.out fdr.pla");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = slurp(dir / "fdr.out");
+    EXPECT_NE(out.find(".type fr\n"), std::string::npos) << out;
+    expect_same_on_care(slurp(dir / "fdr.pla"), out, 3, 1);
+}
+
+// The outside checker agrees on random completely specified functions.
+TEST_F(ExtminCli, AnOutsideCheckerAgrees) {
+    if (std::system("command -v berkeley-abc >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "berkeley-abc is not installed: outside equivalence check skipped";
+    std::mt19937 rng(2024);
+    for (int k = 0; k < 4; ++k) {
+        spit(dir / "f.pla", et::random_pla(rng, 7, 3, "f", 0.4, 0.0));
+        ASSERT_EQ(extmin("-o g.pla f.pla").status, 0);
+        const Result r = sh("berkeley-abc -c 'cec f.pla g.pla'");
+        EXPECT_NE(r.out.find("Networks are equivalent"), std::string::npos) << r.out << r.err;
+    }
+}
+
+TEST_F(ExtminCli, HelpNamesEveryOption) {
+    const Result r = extmin("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* o : {"-o OUT", "-e", "-s", "-v", "--check", "zarbdat.bi"})
+        EXPECT_NE(r.out.find(o), std::string::npos) << o;
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Random multi-output functions with don't-cares, minimized in every mode;
+// the result is judged by enumeration over all points: equal to the input
+// wherever the input cares, every term prime, no term redundant.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "extmin/check.h"
+#include "extmin/problem.h"
+#include "truth.h"
+
+namespace {
+
+using et::Term;
+using et::Truth;
+
+struct Case {
+    int ni, no;
+    const char* type;
+    double p_one, p_dc;
+};
+
+// The result's terms as text, by extmin's own term writer (a single term
+// to a string; the reading back is the test's own).
+std::vector<Term> result_terms(const extmin::Solution& s) {
+    std::vector<Term> ts;
+    extmin::for_cubes(s.f, [&](logic::Word* v, logic::Word* c) {
+        std::string t = extmin::term_text(v, c, '1', '0');
+        ts.push_back(Term{t.substr(0, static_cast<std::size_t>(extmin::ni)),
+                          t.substr(static_cast<std::size_t>(extmin::ni) + 1)});
+    });
+    return ts;
+}
+
+bool covers(const Term& t, int ni, int no, int j, unsigned m) {
+    return t.out[static_cast<std::size_t>(no - 1 - j)] == '1' && et::term_has_point(t, ni, m);
+}
+
+// Does the term (as given) cover a point where the function is 0?
+bool hits_zero(const Term& t, const Truth& f) {
+    for (int j = 0; j < f.no; ++j)
+        for (unsigned m = 0; m < (1u << f.ni); ++m)
+            if (f.at(j, m) == '0' && covers(t, f.ni, f.no, j, m)) return true;
+    return false;
+}
+
+void judge(const Truth& f, const std::vector<Term>& ts, bool single, const std::string& what) {
+    const unsigned pts = 1u << f.ni;
+    // Equal wherever the function cares.
+    for (int j = 0; j < f.no; ++j)
+        for (unsigned m = 0; m < pts; ++m) {
+            bool cov = false;
+            for (const Term& t : ts) cov = cov || covers(t, f.ni, f.no, j, m);
+            const char want = f.at(j, m);
+            if (want == '1') {
+                ASSERT_TRUE(cov) << what << ": output " << j << " point " << m << " lost";
+            }
+            if (want == '0') {
+                ASSERT_FALSE(cov) << what << ": output " << j << " point " << m << " added";
+            }
+        }
+    for (std::size_t k = 0; k < ts.size(); ++k) {
+        const Term& t = ts[k];
+        if (single) {
+            int outs = 0;
+            for (char ch : t.out) outs += ch == '1';
+            EXPECT_EQ(outs, 1) << what << ": a term feeds several outputs in single-output mode";
+        }
+        // Prime: no literal can be dropped and (shared terms) no output added.
+        for (int p = 0; p < f.ni; ++p) {
+            if (t.in[static_cast<std::size_t>(p)] == '-') continue;
+            Term r = t;
+            r.in[static_cast<std::size_t>(p)] = '-';
+            EXPECT_TRUE(hits_zero(r, f)) << what << ": term " << t.in << ' ' << t.out << " is not prime";
+        }
+        if (!single)
+            for (int q = 0; q < f.no; ++q) {
+                if (t.out[static_cast<std::size_t>(q)] == '1') continue;
+                Term r = t;
+                r.out[static_cast<std::size_t>(q)] = '1';
+                EXPECT_TRUE(hits_zero(r, f)) << what << ": term " << t.in << ' ' << t.out
+                                             << " could feed one more output";
+            }
+        // Irredundant: some ON point is covered by this term alone.
+        bool needed = false;
+        for (int j = 0; j < f.no && !needed; ++j)
+            for (unsigned m = 0; m < pts && !needed; ++m) {
+                if (f.at(j, m) != '1' || !covers(t, f.ni, f.no, j, m)) continue;
+                bool other = false;
+                for (std::size_t o = 0; o < ts.size() && !other; ++o)
+                    other = o != k && covers(ts[o], f.ni, f.no, j, m);
+                needed = !other;
+            }
+        EXPECT_TRUE(needed) << what << ": term " << t.in << ' ' << t.out << " is redundant";
+    }
+}
+
+void run_case(const Case& c, unsigned seed, const extmin::Options& opt, long* terms = nullptr) {
+    std::mt19937 rng(seed);
+    const std::string text = et::random_pla(rng, c.ni, c.no, c.type, c.p_one, c.p_dc);
+    const std::string what = std::string("seed ") + std::to_string(seed) + " type " + c.type +
+                             (opt.single ? " -s" : "") + (opt.exact ? " -e" : "");
+    const Truth f = et::truth_of(text, c.ni, c.no);
+    extmin::Pla p;
+    std::string err;
+    ASSERT_TRUE(extmin::pla_parse(text, "random.pla", p, err)) << err;
+    extmin::Stats st;
+    extmin::Solution s;
+    ASSERT_TRUE(extmin::minimize_pla(p, opt, st, s, err)) << err;
+    const std::vector<Term> ts = result_terms(s);
+    judge(f, ts, opt.single, what);
+    if (terms) *terms = static_cast<long>(ts.size());
+    extmin::solution_free(s);
+    extmin::pla_free(p);
+}
+
+const Case kCases[] = {
+    {4, 1, "f", 0.5, 0.0},   {5, 3, "fd", 0.4, 0.2}, {6, 2, "fd", 0.3, 0.3}, {6, 4, "fr", 0.3, 0.3},
+    {7, 3, "fd", 0.45, 0.1}, {8, 2, "f", 0.5, 0.0},  {7, 5, "fr", 0.2, 0.5}, {5, 6, "fd", 0.3, 0.1},
+};
+
+TEST(ExtminMinimize, HeuristicResultIsEqualPrimeAndIrredundant) {
+    extmin::Options opt;
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        for (const Case& c : kCases) run_case(c, seed * 7919u + static_cast<unsigned>(c.ni * 10 + c.no), opt);
+}
+
+TEST(ExtminMinimize, SingleOutputModeSharesNoTerm) {
+    extmin::Options opt;
+    opt.single = true;
+    for (unsigned seed = 1; seed <= 4; ++seed)
+        for (const Case& c : kCases) run_case(c, seed * 104729u + static_cast<unsigned>(c.ni), opt);
+}
+
+TEST(ExtminMinimize, ExactModeIsNeverWorseThanTheHeuristic) {
+    extmin::Options heur, ex;
+    ex.exact = true;
+    for (unsigned seed = 1; seed <= 4; ++seed)
+        for (const Case& c : kCases) {
+            if (c.ni > 6) continue;
+            const unsigned s = seed * 31337u + static_cast<unsigned>(c.no);
+            long h = 0, e = 0;
+            run_case(c, s, heur, &h);
+            run_case(c, s, ex, &e);
+            EXPECT_LE(e, h) << "seed " << s;
+        }
+}
+
+// A known minimum: the cyclic function of three variables needs three
+// terms, and two outputs with the same function share all of them.
+TEST(ExtminMinimize, SharedTermsFeedEveryOutputThatNeedsThem) {
+    const std::string text = ".i 3\n.o 2\n.type f\n01- 11\n-01 11\n1-0 11\n.e\n";
+    extmin::Pla p;
+    std::string err;
+    ASSERT_TRUE(extmin::pla_parse(text, "cyc.pla", p, err)) << err;
+    extmin::Options opt;
+    extmin::Stats st;
+    extmin::Solution s;
+    ASSERT_TRUE(extmin::minimize_pla(p, opt, st, s, err));
+    EXPECT_EQ(logic::list_count(s.f), 3);
+    extmin::solution_free(s);
+    opt.single = true;
+    ASSERT_TRUE(extmin::minimize_pla(p, opt, st, s, err));
+    EXPECT_EQ(logic::list_count(s.f), 6);
+    extmin::solution_free(s);
+    extmin::pla_free(p);
+}
+
+}  // namespace
