@@ -13,7 +13,6 @@
 #include "logic/cube.h"
 #include "logic/sharp.h"
 #include "minimize/exact.h"
-#include "minimize/minimize.h"
 
 namespace minimize {
 

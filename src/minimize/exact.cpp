@@ -6,8 +6,6 @@
 
 #include "base/diag.h"
 #include "base/mem.h"
-#include "logic/sharp.h"
-#include "minimize/minimize.h"
 
 namespace minimize {
 
@@ -149,24 +147,10 @@ void free_exact() {
 
 // ---- the entry ----
 
-namespace {
-
-// A support wider than the records hold: the level-1 cover of F against
-// the points outside F and DC, claimed minimal only when it is one cube.
-BF* wide_cover(BF* f, BF* dc) {
-    BF* not_f = logic::bf_not(f);  // the cached complement when there is one
-    Block* off = not_f->list;
-    if (dc) off = logic::list_sharp(off, dc->list);
-    BF* r = logic::bf_new();
-    r->list = expand_irredundant(f->list, off, dc ? 1 : 0);
-    r->flags = 1 | logic::BF_MINIMAL;
-    if (off != not_f->list) logic::list_free(off);
-    logic::bf_release(not_f);
-    if (!logic::list_at_most_one(r->list)) min_terms = min_literals = 0;
-    return r;
-}
-
-}  // namespace
+int min_terms = 1;
+int min_literals = 1;
+int max_depth = 0;
+int literal_depth = 0;
 
 BF* exact_cover(BF* f, BF* dc, int level) {
     if (!dc) {
@@ -177,7 +161,12 @@ BF* exact_cover(BF* f, BF* dc, int level) {
             return logic::bf_addref(f);
         }
     }
-    if (logic::nwords > EXACT_WORDS) return wide_cover(f, dc);
+    if (logic::nwords > EXACT_WORDS) {
+        // Wider than the records: the driver takes the level-1 path before
+        // it comes here; any other caller gets F back, not claimed minimal.
+        min_terms = min_literals = 0;
+        return logic::bf_addref(f);
+    }
 
     exact_reset();
     Implicant* gathered = generate_primes(f, dc);

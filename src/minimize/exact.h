@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "logic/bf.h"
+#include "minimize/exact_cover.h"
 
 namespace minimize {
 
@@ -15,9 +16,7 @@ using logic::Block;
 using logic::BF;
 using logic::Word;
 
-// Implicant and split-node cubes hold this many words per half: narrowed
-// spaces of up to 128 variables. Wider supports take the level-1 path.
-constexpr int EXACT_WORDS = 4;
+// Implicant and split-node cubes hold EXACT_WORDS words per half.
 
 // Implicant flags. Generation: 0x01 the implicant contains a whole cube of
 // F, 0x02 it was merged from a cube of DC. Covering: 0x01 an essential

@@ -330,26 +330,52 @@ TEST_F(ExactTest, OnlyDontCaresGiveAnEmptyCover) {
     expect_pools_empty();
 }
 
-// A support of more than 128 variables does not fit the records: the
-// level-1 cover is taken, which is right but not claimed minimal.
+// A support of more than 128 variables does not fit the records: the driver
+// takes the level-1 path, whose cover is right but not claimed minimal, and
+// exact_cover called in so wide a space hands F back unclaimed.
 TEST_F(ExactTest, AWideSupportTakesTheLevelOnePath) {
     space(200);
-    // x0.x1 + x2.x3 + ... over 140 variables, and a cube that x0.x1 holds.
-    Cubes f;
-    for (int k = 0; k < 140; k += 2) f.push_back(cube({P(k), P(k + 1)}));
-    f.push_back(cube({P(0), P(1), P(199)}));
-    Cell* c = value(f);
+    // A.x139 + A.!x139 + B with A = x0..x69 and B = !x0.x70..x138: the
+    // level-1 cover is A + B.
+    std::vector<Lit> a;
+    std::vector<Lit> b = {N(0)};
+    for (int k = 0; k < 70; ++k) a.push_back(P(k));
+    for (int k = 70; k < 139; ++k) b.push_back(P(k));
+    auto cube_of = [](const std::vector<Lit>& lits) {
+        Cube c = cube({});
+        for (Lit l : lits) {
+            c.care[l.var / 32] |= Word{1} << (l.var % 32);
+            if (l.pos) c.value[l.var / 32] |= Word{1} << (l.var % 32);
+        }
+        return c;
+    };
+    std::vector<Lit> a1 = a;
+    a1.push_back(P(139));
+    std::vector<Lit> a0 = a;
+    a0.push_back(N(139));
+    Cell* c = value({cube_of(a1), cube_of(a0), cube_of(b)});
     minimize::all_min_terms = minimize::all_min_literals = 1;
     minimize::minimize_variable(c, 62, 0);
-    EXPECT_EQ(read_list(c->on->list).size(), 70u);
+    Cubes got = read_list(c->on->list);
+    std::sort(got.begin(), got.end(), [](const Cube& x, const Cube& y) { return x.care < y.care; });
+    Cubes want = {cube_of(a), cube_of(b)};
+    std::sort(want.begin(), want.end(), [](const Cube& x, const Cube& y) { return x.care < y.care; });
+    EXPECT_EQ(got, want);
     EXPECT_EQ(c->on->flags, 62 | logic::BF_MINIMAL | logic::BF_SORTED);
     EXPECT_EQ(minimize::all_min_terms, 0);
-    Block* want = make_list(f);
-    Block* lost = logic::list_sharp(want, c->on->list);
-    EXPECT_TRUE(lost != want && logic::list_count(lost) == 0);
-    if (lost != want) logic::list_free(lost);
-    logic::list_free(want);
+    EXPECT_EQ(minimize::all_min_literals, 0);
     cells::cell_free(c);
+    expect_pools_empty();
+
+    space(160);
+    BF* f = make_bf({cube_of(a1), cube_of(a0)});
+    minimize::min_terms = minimize::min_literals = 1;
+    BF* r = minimize::exact_cover(f, nullptr, 62);
+    EXPECT_EQ(r, f);
+    EXPECT_EQ(minimize::min_terms, 0);
+    EXPECT_EQ(minimize::min_literals, 0);
+    logic::bf_release(r);
+    logic::bf_release(f);
     expect_pools_empty();
 }
 
