@@ -9,6 +9,7 @@
 #include <bit>
 
 #include "base/diag.h"
+#include "base/mem.h"
 #include "base/run.h"
 #include "minimize/exact.h"
 
@@ -86,25 +87,63 @@ void absorb_contained(Implicant* z, Implicant* c) {
     implicant_free(z);
 }
 
-// ---- loading ----
+// ---- containment scans ----
 
+// Cubes packed side by side (W value words, then W care words each), for
+// the scans that ask whether some cube of a list contains a given one: a
+// linear pass over one array instead of a walk over scattered implicants.
 template <int W>
-bool list_holds_container(const Implicant* l, const Word* value, const Word* care) {
-    for (; l; l = l->next)
-        if (cube_contains<W>(l->value, l->care, value, care)) return true;
-    return false;
-}
+struct PackedCubes {
+    Word* words = nullptr;
+    long count = 0;
+    long cap = 0;
+
+    void add(const Word* value, const Word* care) {
+        if (count == cap) {
+            const long grown = cap ? cap * 2 : 64;
+            auto* w = static_cast<Word*>(base::mem_alloc(static_cast<std::size_t>(grown) * 2 * W * sizeof(Word)));
+            for (long i = 0; i < count * 2 * W; ++i) w[i] = words[i];
+            release();
+            words = w;
+            cap = grown;
+        }
+        Word* at = words + count * 2 * W;
+        for (int k = 0; k < W; ++k) {
+            at[k] = value[k];
+            at[W + k] = care[k];
+        }
+        ++count;
+    }
+
+    bool holds_container(const Word* value, const Word* care) const {
+        for (long i = 0; i < count; ++i) {
+            const Word* at = words + i * 2 * W;
+            if (cube_contains<W>(at, at + W, value, care)) return true;
+        }
+        return false;
+    }
+
+    void release() {
+        if (words) base::mem_free(words, static_cast<std::size_t>(cap) * 2 * W * sizeof(Word));
+        words = nullptr;
+        cap = 0;
+    }
+};
+
+// ---- loading ----
 
 // The cubes of a list as implicants with the given flag: a cube that a cube
 // already loaded contains is dropped, every other goes to the front.
 template <int W>
 Implicant* load_cubes(const Block* list, std::uint32_t flag) {
     Implicant* head = nullptr;
+    PackedCubes<W> loaded;
     for (const Block* b = list; b; b = b->next)
         for (Word i = 0; i < b->count; ++i) {
             const Word* v = b->value + i * W;
             const Word* c = b->care + i * W;
-            if (list_holds_container<W>(head, v, c)) continue;
+            if (loaded.holds_container(v, c)) continue;
+            loaded.add(v, c);
             Implicant* imp = implicant_new();
             for (int w = 0; w < W; ++w) {
                 imp->value[w] = v[w];
@@ -114,6 +153,7 @@ Implicant* load_cubes(const Block* list, std::uint32_t flag) {
             imp->next = head;
             head = imp;
         }
+    loaded.release();
     return head;
 }
 
@@ -188,7 +228,10 @@ void split_node(SplitNode* n) {
     }
     *rest_tail = nullptr;
     n->list = nullptr;
-    Implicant* const moved[2] = {child[0]->list, child[1]->list};
+    PackedCubes<W> moved[2];
+    if (rest)
+        for (int side = 0; side < 2; ++side)
+            for (const Implicant* x = child[side]->list; x; x = x->next) moved[side].add(x->value, x->care);
 
     for (Implicant* x = rest; x;) {
         Implicant* next = x->next;
@@ -200,7 +243,7 @@ void split_node(SplitNode* n) {
         Implicant* const put[2] = {x, copy};
         for (int side = 0; side < 2; ++side) {
             Implicant* y = put[side];
-            if (list_holds_container<W>(moved[side], y->value, y->care)) {
+            if (moved[side].holds_container(y->value, y->care)) {
                 implicant_free(y);
                 continue;
             }
@@ -209,6 +252,8 @@ void split_node(SplitNode* n) {
         }
         x = next;
     }
+    moved[0].release();
+    moved[1].release();
 
     for (int side = 0; side < 2; ++side) {
         if (child[side]->list) {
