@@ -105,7 +105,31 @@ Block* sharp_w(Block* a, const Word* vb, const Word* cb) {
     return out.finish();
 }
 
+// The cubes of a list that meet the cube (value, care), in list order.
+template <int W>
+Block* meeting_w(const Block* l, const Word* value, const Word* care) {
+    logic::ListWriter out;
+    for (; l; l = l->next) {
+        const int n = static_cast<int>(l->count);
+        for (int i = 0; i < n; ++i) {
+            const Word* v = l->value + i * W;
+            const Word* c = l->care + i * W;
+            if (!cubes_meet<W>(v, c, value, care)) continue;
+            const int off = static_cast<int>(out.slot()) * W;
+            for (int w = 0; w < W; ++w) {
+                out.tail->value[off + w] = v[w];
+                out.tail->care[off + w] = c[w];
+            }
+        }
+    }
+    return out.finish();
+}
+
 }  // namespace
+
+Block* cubes_meeting(const Block* l, const Word* value, const Word* care) {
+    return with_exact_width([&](auto w) { return meeting_w<decltype(w)::value>(l, value, care); });
+}
 
 bool list_meets_cube(const Block* l, const Word* value, const Word* care) {
     return with_exact_width([&](auto w) { return meets_w<decltype(w)::value>(l, value, care); });
@@ -284,12 +308,20 @@ void covering_setup(Implicant* gathered, const BF* dc) {
         Block* own = logic::block_new();
         logic::list_add_cube(own, u->value, u->care);
         if ((u->flags & IMP_DC) && dc) {
-            Block* cut = logic::list_sharp(own, dc->list);
-            if (cut != own) {
-                logic::list_free(own);
-                own = cut;
+            // Only the cubes of DC that meet the implicant can cut it; the
+            // sharp by them alone gives the same pieces in the same order.
+            Block* meeting = cubes_meeting(dc->list, u->value, u->care);
+            bool cut_something = false;
+            if (!list_empty(meeting)) {
+                Block* cut = logic::list_sharp(own, meeting);
+                cut_something = logic::sharp_touched != 0;
+                if (cut != own) {
+                    logic::list_free(own);
+                    own = cut;
+                }
             }
-            if (!logic::sharp_touched) u->flags &= ~IMP_DC;
+            logic::list_free(meeting);
+            if (!cut_something) u->flags &= ~IMP_DC;
         }
         col->own = own;
         u->column = col;

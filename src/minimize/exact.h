@@ -200,6 +200,9 @@ inline bool list_empty(const Block* l) { return l->count == 0; }
 // Does some cube of the list meet the cube (value, care)?
 bool list_meets_cube(const Block* l, const Word* value, const Word* care);
 
+// A new list of the cubes of l that meet the cube (value, care), in order.
+Block* cubes_meeting(const Block* l, const Word* value, const Word* care);
+
 // The list sharp one cube, as the disjoint sharp cuts it: the list itself
 // (and logic::sharp_touched 0) when no cube of the list meets the cube,
 // else a new list (sharp_touched 1).
