@@ -56,6 +56,10 @@ long exact_records_in_use() {
     return implicant_pool.in_use + chunk_pool.in_use + node_pool.in_use + column_pool.in_use;
 }
 
+void check_pools() {
+    if (exact_records_in_use() != 0) base::internal_error(1201);
+}
+
 Implicant* implicant_new() {
     auto* imp = static_cast<Implicant*>(pool_take(implicant_pool));
     *imp = Implicant{};
@@ -180,7 +184,7 @@ BF* exact_cover(BF* f, BF* dc, int level) {
         tail = logic::list_add_cube(tail, c->owner->value, c->owner->care);
 
     free_exact();
-    if (exact_records_in_use() != 0) base::internal_error(1201);
+    check_pools();
     return r;
 }
 

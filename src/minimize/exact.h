@@ -165,6 +165,8 @@ void walk_stack_release();
 
 // Records of all four pools still in use.
 long exact_records_in_use();
+// After free_exact: a record still in use is internal error 1201.
+void check_pools();
 
 // ---- cube words ----
 

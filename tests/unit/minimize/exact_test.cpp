@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "base/diag.h"
 #include "exact_support.h"
 #include "logic/sharp.h"
 
@@ -377,6 +378,20 @@ TEST_F(ExactTest, AWideSupportTakesTheLevelOnePath) {
     logic::bf_release(r);
     logic::bf_release(f);
     expect_pools_empty();
+}
+
+// A record that is not handed back by the end of a call ends the run.
+TEST_F(ExactTest, ARecordLeftInUseIsInternalErrorTwelveHundredOne) {
+    minimize::exact_reset();
+    minimize::check_pools();  // none in use: nothing happens
+    base::error_stream = stderr;
+    EXPECT_EXIT(
+        {
+            minimize::pool_take(minimize::chunk_pool);
+            minimize::check_pools();
+        },
+        ::testing::ExitedWithCode(2), "\\*\\* internal error no.  1201 \\*\\* execution aborted");
+    base::error_stream = stdout;
 }
 
 // Through the driver: a proven cover gets flags 63 and both proofs; a greedy
