@@ -50,11 +50,9 @@ Block* list_copy(const Block* list) {
     Block* head = block_new();
     Block* dst = head;
     for (const Block* src = list;;) {
-        // Only the words of the cubes in use: small lists are the rule.
         dst->count = src->count;
-        const std::size_t used = static_cast<std::size_t>(src->count) * static_cast<std::size_t>(nwords);
-        std::memcpy(dst->value, src->value, used * sizeof(Word));
-        std::memcpy(dst->care, src->care, used * sizeof(Word));
+        std::memcpy(dst->value, src->value, sizeof dst->value);
+        std::memcpy(dst->care, src->care, sizeof dst->care);
         src = src->next;
         if (!src) break;
         Block* b = block_new();

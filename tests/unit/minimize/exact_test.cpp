@@ -380,14 +380,16 @@ TEST_F(ExactTest, AWideSupportTakesTheLevelOnePath) {
     expect_pools_empty();
 }
 
-// A record that is not handed back by the end of a call ends the run.
+// A record that is not handed back by the end of a call ends the run. The
+// record is kept where the leak checker sees it.
+void* volatile held_record = nullptr;
 TEST_F(ExactTest, ARecordLeftInUseIsInternalErrorTwelveHundredOne) {
     minimize::exact_reset();
     minimize::check_pools();  // none in use: nothing happens
     base::error_stream = stderr;
     EXPECT_EXIT(
         {
-            minimize::pool_take(minimize::chunk_pool);
+            held_record = minimize::pool_take(minimize::chunk_pool);
             minimize::check_pools();
         },
         ::testing::ExitedWithCode(2), "\\*\\* internal error no.  1201 \\*\\* execution aborted");
