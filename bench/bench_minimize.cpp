@@ -30,6 +30,7 @@
 #include "base/settings.h"
 #include "base/run.h"
 #include "cells/cell.h"
+#include "interp/stmt.h"
 #include "logic/bf.h"
 #include "logic/sharp.h"
 #include "minimize/minimize.h"
