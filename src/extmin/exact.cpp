@@ -126,7 +126,11 @@ Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool sin
     CoverProblem prob;
     prob.ncols = static_cast<int>(primes.size());
     covering_rows(regions, primes, d, prob);
-    CoverResult res = cover_solve(prob, nodes, seconds);
+    CoverLimits lim;
+    lim.improve = 200;
+    lim.nodes = nodes;
+    lim.seconds = seconds;
+    CoverResult res = cover_solve(prob, lim);
     // The best cover found, proven or not (every row is met: it covers ON).
     Vec<Cube> chosen;
     for (int col : res.cols) chosen.push_back(primes[static_cast<std::size_t>(col)]);

@@ -11,6 +11,8 @@
 #include "extmin/covering.h"
 #include "extmin/pla.h"
 #include "extmin/unate.h"
+#include "extmin/primes.h"
+#include "extmin/primecover.h"
 
 namespace extmin {
 
@@ -464,6 +466,7 @@ struct RowMaker {
     int self = 0;           // the term whose region this is (-1: none)
     bool to_unate = false;  // split until no binate variable is left
     CoverProblem* prob = nullptr;
+    long row_cap = 20000;
 
     static bool contains_inputs(const Cube& q, const Word* pv, const Word* pc) {
         for (int w = 0; w < win; ++w)
@@ -502,7 +505,7 @@ struct RowMaker {
         for (int k = 0; k < wout; ++k)
             if (held[k] != s[k]) all_held = false;
         int x = -1;
-        if (!all_held || (to_unate && prob->row_start.size() < 20000)) {
+        if (!all_held || (to_unate && static_cast<long>(prob->row_start.size()) < row_cap)) {
             // Split on the binate free variable found in most live terms.
             Word pos[MAXW] = {}, neg[MAXW] = {};
             for (int id : live) {
@@ -609,7 +612,9 @@ Block* irredundant(const Block* fl, const Block* d) {
             for (int k = 0; k < wout; ++k) s[k] = ~c.c[win + k] & out_mask[k];
             rm.rec(c.v, c.c, s, ids);
         }
-        CoverResult res = cover_solve(prob, partial.size() <= 400 ? 20000 : 0);
+        CoverLimits lim;
+        lim.nodes = partial.size() <= 400 ? 20000 : 0;
+        CoverResult res = cover_solve(prob, lim);
         for (int col : res.cols) keep.push_back(f[static_cast<std::size_t>(partial[static_cast<std::size_t>(col)])]);
     }
     Block* out = list_of(keep);
@@ -620,6 +625,7 @@ Block* irredundant(const Block* fl, const Block* d) {
 
 void covering_rows(const Vec<Cube>& regions, const Vec<Cube>& cands, const Block* fixed, CoverProblem& prob) {
     RowMaker rm;
+    if (std::getenv("EXTMIN_PRIMES")) rm.row_cap = 100000000;
     rm.prob = &prob;
     rm.self = -1;
     rm.to_unate = true;
@@ -870,39 +876,12 @@ void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int 
     }
 }
 
-}  // namespace
-
-Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options& opt, Stats& st) {
-    const double t0 = cpu_seconds();
-    Block* f = opt.single ? split_outputs(f0) : logic::list_copy(f0);
-    Block* d = d0 ? logic::list_copy(d0) : logic::block_new();
-    if (f->count == 0) {
-        logic::list_free(d);
-        return f;
-    }
-    const bool raise_outputs = !opt.single;
-    Block* r = nullptr;
-    if (r0) {
-        r = logic::list_copy(r0);
-        st.offset_built = true;
-    } else {
-        Block* fd = list_union(f, d);
-        r = offset(fd, 600000);
-        logic::list_free(fd);
-        st.offset_built = r != nullptr;
-    }
-    if (r) st.offset_cubes = logic::list_count(r);
-    if (opt.verbose) {
-        if (r)
-            std::fprintf(stderr, "extmin: off-set      %6ld terms              %7.3f s\n", st.offset_cubes,
-                         cpu_seconds() - t0);
-        else
-            std::fprintf(stderr, "extmin: off-set too large; expanding against ON u DC\n");
-    }
-    take(f, expand(f, r, d, raise_outputs));
-    note(opt, "expand", f, t0);
-    take(f, irredundant(f, d));
-    note(opt, "irredundant", f, t0);
+// The loop of reduce, expand and irredundant from the first cover f (its
+// essential primes set aside), several first orders, the cover by the
+// primes seen on the way, and the cover by the primes of the result.
+Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, const Block* r, bool raise_outputs,
+                 const Options& opt, Stats& st, double t0) {
+    Block* d = logic::list_copy(dc);
     Block* e = essentials(f, d);
     {
         // Essential primes leave the loop and join the don't-cares.
@@ -946,7 +925,9 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         CoverProblem prob;
         prob.ncols = static_cast<int>(cv.size());
         covering_rows(regions, cv, d, prob);
-        CoverResult res = cover_solve(prob, 1000);
+        CoverLimits lim;
+        lim.nodes = 1000;
+        CoverResult res = cover_solve(prob, lim);
         if (static_cast<long>(res.cols.size()) < cost_of(f).cubes) {
             Vec<Cube> chosen;
             for (int col : res.cols) chosen.push_back(cv[static_cast<std::size_t>(col)]);
@@ -986,6 +967,74 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         }
     }
     logic::list_free(dd);
+    return f;
+}
+
+}  // namespace
+
+Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options& opt, Stats& st) {
+    const double t0 = cpu_seconds();
+    Block* f = opt.single ? split_outputs(f0) : logic::list_copy(f0);
+    Block* d = d0 ? logic::list_copy(d0) : logic::block_new();
+    if (f->count == 0) {
+        logic::list_free(d);
+        return f;
+    }
+    const bool raise_outputs = !opt.single;
+    Block* r = nullptr;
+    if (r0) {
+        r = logic::list_copy(r0);
+        st.offset_built = true;
+    } else {
+        Block* fd = list_union(f, d);
+        r = offset(fd, 600000);
+        logic::list_free(fd);
+        st.offset_built = r != nullptr;
+    }
+    if (r) st.offset_cubes = logic::list_count(r);
+    if (opt.verbose) {
+        if (r)
+            std::fprintf(stderr, "extmin: off-set      %6ld terms              %7.3f s\n", st.offset_cubes,
+                         cpu_seconds() - t0);
+        else
+            std::fprintf(stderr, "extmin: off-set too large; expanding against ON u DC\n");
+    }
+    take(f, expand(f, r, d, raise_outputs));
+    note(opt, "expand", f, t0);
+    take(f, irredundant(f, d));
+    note(opt, "irredundant", f, t0);
+    // Every prime, when the OFF-set is known and they are not too many.
+    Block* primes = r ? primes_from_offset(r, opt.exact ? 400000 : 100000, opt.exact ? 4000000000L : (std::getenv("EXTMIN_WORK") ? std::atol(std::getenv("EXTMIN_WORK")) : 40000000L)) : nullptr;
+    if (primes && opt.single) {
+        Block* sp = split_outputs(primes);
+        logic::list_free(primes);
+        primes = sp;
+    }
+    if (primes) {
+        st.primes = logic::list_count(primes);
+        if (opt.verbose)
+            std::fprintf(stderr, "extmin: primes       %6ld terms              %7.3f s\n", st.primes, cpu_seconds() - t0);
+        CoverLimits lim;
+        lim.improve = opt.exact ? 20000 : 2000;
+        lim.nodes = opt.exact ? 10000000 : 20000;
+        lim.search_size = opt.exact ? 0 : 2000;
+        bool proven = false;
+        Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
+        Block* x = cover_by_primes(on, d, primes, f, lim, proven);
+        logic::list_free(on);
+        if (logic::list_count(x) <= logic::list_count(f)) {
+            take(f, x);
+            st.proven = proven;
+        } else {
+            logic::list_free(x);
+        }
+        note(opt, proven ? "prime cover (minimum)" : "prime cover", f, t0);
+        logic::list_free(primes);
+    } else {
+        if (opt.verbose && r) std::fprintf(stderr, "extmin: too many primes to list them all\n");
+        f = heuristic(f, f0, d0, d, r, raise_outputs, opt, st, t0);
+    }
+    logic::list_free(d);
     if (r) logic::list_free(r);
     return f;
 }

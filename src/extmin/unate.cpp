@@ -472,6 +472,15 @@ Block* merge_equal_inputs(Block* l) {
     return out.finish();
 }
 
+namespace {
+
+void take_list(Block*& l, Block* n) {
+    logic::list_free(l);
+    l = n;
+}
+
+}  // namespace
+
 Block* offset(const Block* on_dc, long budget) {
     Block* all = logic::block_new();
     Block* tail = all;
@@ -492,6 +501,8 @@ Block* offset(const Block* on_dc, long budget) {
             logic::list_free(all);
             return nullptr;
         }
+        // The complement may hold a cube inside another: it goes.
+        take_list(r, list_scc(r));
         for_cubes(r, [&](Word* v, Word* c) {
             int off;
             tail = logic::list_add_slot(tail, off);
