@@ -3,8 +3,13 @@ BUILD      ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# make fuzz: seconds of fuzzing per target, the build directories, and the
+# sanitizer build that checks what the fuzzer finds (built here unless given).
+FUZZ_SECONDS ?= 90
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_CHECK   ?= $(FUZZ_BUILD)/check/zarb
 
-.PHONY: all zarb demo test bench clean
+.PHONY: all zarb demo test bench fuzz clean
 
 all: zarb
 
@@ -32,5 +37,19 @@ bench:
 	$(BENCH_BUILD)/bench/bench_logic
 	$(BENCH_BUILD)/bench/bench_minimize
 
+# Fuzzes both targets for FUZZ_SECONDS each with AFL++ and checks every kept
+# input with the sanitizers (fuzz/README.md); fails on any finding.
+fuzz:
+	@command -v afl-fuzz >/dev/null || { echo "make fuzz needs AFL++: apt-get install afl++" >&2; exit 2; }
+	CXX=afl-clang-fast++ cmake -S . -B $(FUZZ_BUILD)/fast -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DZARB_TESTS=OFF -DZARB_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_BUILD)/fast --target zarb -j $(JOBS)
+ifeq ($(FUZZ_CHECK),$(FUZZ_BUILD)/check/zarb)
+	cmake -S . -B $(FUZZ_BUILD)/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DZARB_TESTS=OFF -DZARB_SANITIZE=ON >/dev/null
+	cmake --build $(FUZZ_BUILD)/check --target zarb -j $(JOBS)
+endif
+	fuzz/run $(FUZZ_BUILD)/fast/zarb $(FUZZ_CHECK) $(FUZZ_SECONDS) $(FUZZ_BUILD)/work
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include "base/files.h"
 #include "base/run.h"
 
 namespace base {
@@ -15,7 +16,7 @@ void (*skip_statement_hook)() = nullptr;
 void note_file(const char* name, const char* format) {
     if (std::strcmp(name, last_file_printed) == 0) return;
     std::snprintf(last_file_printed, sizeof last_file_printed, "%s", name);
-    std::fprintf(error_stream, format, name);
+    out_format(error_stream, format, name);
 }
 
 namespace {
@@ -66,36 +67,42 @@ void report_formatted(Msg msg, const char* arg, Severity severity, const SrcPos*
 }  // namespace
 
 void report_text(const char* text, Severity severity, const SrcPos* pos) {
-    const int level = static_cast<int>(severity);
-    if (level > max_severity) max_severity = level;
     if (severity == Severity::Fatal) {
-        std::fprintf(error_stream, " ** error **  %s \n", text);
+        print_fatal(text);
         exit_run(2);
     }
+    const int level = static_cast<int>(severity);
+    if (level > max_severity) max_severity = level;
     const char* label = severity == Severity::Warning ? "warning" : " error ";
     const Segment* seg = pos ? pos->seg : nullptr;
     int col = pos ? pos->col : 0;
     if (!seg) {
         // No text has been read yet (an empty store): no file or line to name.
-        std::fprintf(error_stream, " **%s** line: %3d  col: %3d   %s\n", label, 0, col, text);
+        out_format(error_stream, " **%s** line: %3d  col: %3d   %s\n", label, 0, col, text);
     } else if (!seg->origin) {
         note_file(seg->file, "*** file:  %s \n");
-        std::fprintf(error_stream, " **%s** line: %3d  col: %3d   %s\n", label, seg->line, col,
+        out_format(error_stream, " **%s** line: %3d  col: %3d   %s\n", label, seg->line, col,
                      text);
     } else {
         const MacroOrigin* o = seg->origin;
         note_file(o->file, "*** file:  %s \n");
-        std::fprintf(error_stream, " **%s** line: %3d  col: %3d\n", label, o->line, o->column);
+        out_format(error_stream, " **%s** line: %3d  col: %3d\n", label, o->line, o->column);
         if (std::strcmp(last_file_printed, seg->file) != 0) {
-            std::fprintf(error_stream, "     (%s   line: %3d  col: %3d)    %s\n", seg->file,
+            out_format(error_stream, "     (%s   line: %3d  col: %3d)    %s\n", seg->file,
                          seg->line, col, text);
         } else {
-            std::fprintf(error_stream, "     (line: %3d  col: %3d)    %s\n", seg->line, col, text);
+            out_format(error_stream, "     (line: %3d  col: %3d)    %s\n", seg->line, col, text);
         }
     }
     if (severity == Severity::Warning) return;
     if (pass_no == 2) exit_run(2);
     if (severity == Severity::AbandonStatement && skip_statement_hook) skip_statement_hook();
+}
+
+void print_fatal(const char* text) {
+    const int level = static_cast<int>(Severity::Fatal);
+    if (level > max_severity) max_severity = level;
+    out_format(error_stream, " ** error **  %s \n", text);
 }
 
 void report(Msg msg, Severity severity, const SrcPos* pos) {
@@ -125,7 +132,7 @@ void report_c(char c, Msg msg, Severity severity, const SrcPos* pos) {
 }
 
 void internal_error(int number) {
-    std::fprintf(error_stream, "\n ** internal error no. %5d ** execution aborted **\n", number);
+    out_format(error_stream, "\n ** internal error no. %5d ** execution aborted **\n", number);
     exit_run(2);
 }
 

@@ -150,6 +150,9 @@ void report_d(long value, Msg msg, Severity severity, const SrcPos* pos);
 void report_s(const char* text, Msg msg, Severity severity, const SrcPos* pos);
 void report_c(char c, Msg msg, Severity severity, const SrcPos* pos);
 void report_text(const char* text, Severity severity, const SrcPos* pos);
+// Prints a text in the fatal form, without a position, and records the
+// fatal severity; the caller ends the run.
+void print_fatal(const char* text);
 
 [[noreturn]] void internal_error(int number);
 

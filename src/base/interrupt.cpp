@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include "base/console.h"
+#include "base/files.h"
 #include "base/run.h"
 
 namespace base {
@@ -12,23 +13,23 @@ void check_interrupt(const char* activity) {
     int key = console_read_key();
     if (key != 'x' && key != 27) return;
 
-    std::fflush(stdout);
+    out_flush(stdout);
     const SrcPos& at = stmt_pos;
-    std::fputs("\nprocessing statement located at:\n", stderr);
-    std::fprintf(stderr, "FILE   %s   ", at.seg ? at.seg->file : source_name);
-    std::fprintf(stderr, " line: %d,   col: %d\n", at.seg ? at.seg->line : 0, at.col);
-    std::fprintf(stderr, "\nprogram interrupted while %s\nQuit? (Y/N) ", activity);
+    out_text(stderr, "\nprocessing statement located at:\n");
+    out_format(stderr, "FILE   %s   ", at.seg ? at.seg->file : source_name);
+    out_format(stderr, " line: %d,   col: %d\n", at.seg ? at.seg->line : 0, at.col);
+    out_format(stderr, "\nprogram interrupted while %s\nQuit? (Y/N) ", activity);
     for (;;) {
         key = console_read_key();
         if (key < 0) break;  // the console is gone: go on as after 'n'
         key = std::tolower(key);
         if (key == 'y' || key == 'n') {
-            std::fprintf(stderr, "%c\n", key);
+            out_format(stderr, "%c\n", key);
             break;
         }
     }
     if (key == 'y') exit_run(0);
-    std::fputs("Resuming program execution\n", stderr);
+    out_text(stderr, "Resuming program execution\n");
 }
 
 }  // namespace base

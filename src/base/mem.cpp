@@ -2,7 +2,9 @@
 #include "base/mem.h"
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include "base/diag.h"
+#include "base/files.h"
 #include "base/run.h"
 
 namespace base {
@@ -15,13 +17,15 @@ long mem_peak = 0;
 
 [[noreturn]] static void out_of_memory() {
     if (base::error_stream != stdout) {
-        std::fputs("\n** error insufficient memory\n", stdout);
-        std::fflush(stdout);
+        out_text(stdout, "\n** error insufficient memory\n");
+        out_flush(stdout);
     }
     base::report(Msg::InsufficientMemory, Severity::Fatal, nullptr);
     // A fatal report ends the run; should it ever come back, end it here.
     base::exit_run(2);
 }
+
+void mem_init() { std::set_new_handler(out_of_memory); }
 
 void* mem_alloc(std::size_t size) {
     void* p = std::malloc(size ? size : 1);

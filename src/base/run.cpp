@@ -6,6 +6,7 @@
 
 #include "base/console.h"
 #include "base/diag.h"
+#include "base/files.h"
 
 namespace base {
 
@@ -33,51 +34,59 @@ Mark main_start;
 SrcPos stmt_pos;
 SrcPos op_pos;
 
+bool run_ending = false;
+
 namespace {
 
-bool write_failure_reported = false;
-
-bool stream_ok(FILE* f) { return !f || (std::fflush(f) == 0 && !std::ferror(f)); }
-
-// Output is buffered, so a failed write may only show when the streams are
-// flushed at the end: a run whose output was lost must not end as a success.
-// Returns false (after saying so once) when any output stream failed.
-bool outputs_written() {
-    bool ok = stream_ok(stdout);
-    for (int i = 1; i <= MAX_OUT_FILES; ++i) ok = stream_ok(out_files[i]) && ok;
-    ok = stream_ok(trace_stream) && ok;
-    if (!ok && !write_failure_reported) {
-        write_failure_reported = true;
-        std::fprintf(error_stream, " ** error **  %s \n", message_table[85]);
-        std::fflush(error_stream);
-    }
-    return ok;
+// Output is buffered: what the streams still hold is written out here, so
+// that a write that fails shows before the run's last lines.
+void flush_outputs() {
+    out_flush(stdout);
+    for (int i = 1; i <= MAX_OUT_FILES; ++i) out_flush(out_files[i]);
+    out_flush(trace_stream);
+    out_flush(error_stream);
 }
 
 }  // namespace
 
 void close_and_exit(int status) {
-    if (!outputs_written()) status = 2;
+    run_ending = true;
+    flush_outputs();
     console_restore();
-    if (error_stream && error_stream != stdout) std::fclose(error_stream);
     for (int i = 1; i <= MAX_OUT_FILES; ++i) {
-        if (out_files[i] && out_files[i] != stdout) {
-            if (std::fclose(out_files[i]) != 0) status = 2;
-            out_files[i] = stdout;
-        }
+        FILE* f = out_files[i];
+        if (!f || f == stdout) continue;
+        for (int j = i; j <= MAX_OUT_FILES; ++j)
+            if (out_files[j] == f) out_files[j] = stdout;
+        out_close(f);
     }
-    if (trace_stream && trace_stream != stdout && std::fclose(trace_stream) != 0) status = 2;
-    std::exit(status);
+    if (trace_stream && trace_stream != stdout) {
+        FILE* f = trace_stream;
+        trace_stream = stdout;
+        out_close(f);
+    }
+    // The diagnostics stream is closed last: a failure above is still
+    // reported to it.
+    if (error_stream && error_stream != stdout) {
+        FILE* f = error_stream;
+        error_stream = stdout;
+        out_close(f);
+    }
+    std::exit(write_failed ? 2 : status);
 }
 
 void exit_run(int status) {
-    if (verbose) std::printf("\n**** Executed: %ld statements ****\n", stmt_executed);
-    std::fputc('\n', error_stream);
-    if (!outputs_written() && max_severity < 4) max_severity = 4;
+    if (!run_ending) {
+        run_ending = true;
+        flush_outputs();
+    }
+    if (verbose) out_format(stdout, "\n**** Executed: %ld statements ****\n", stmt_executed);
+    out_text(error_stream, "\n");
+    flush_outputs();
     int s = status > max_severity ? status : max_severity;
     if (s > 2) s = 2;
-    if (s == 1) std::fputs("\n*** warnings detected ***\n", stderr);
-    if (s == 2) std::fputs("\n*** errors detected ***\n", stderr);
+    if (s == 1) out_text(stderr, "\n*** warnings detected ***\n");
+    if (s == 2) out_text(stderr, "\n*** errors detected ***\n");
     close_and_exit(s);
 }
 

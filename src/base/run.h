@@ -45,6 +45,9 @@ extern SrcPos stmt_pos;
 // assignment and call messages are reported there.
 extern SrcPos op_pos;
 
+// Set once exit_run or close_and_exit has begun to end the run.
+extern bool run_ending;
+
 // Never return.
 [[noreturn]] void exit_run(int status);
 [[noreturn]] void close_and_exit(int status);

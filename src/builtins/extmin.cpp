@@ -9,6 +9,7 @@
 #include "builtins/pla.h"
 #include "builtins/writer.h"
 #include "base/diag.h"
+#include "base/files.h"
 #include "base/run.h"
 #include "cells/network.h"
 
@@ -29,7 +30,7 @@ constexpr const char* ANSWER_FILE = "zarbdat.bo";
 constexpr const char* PROGRAM = "extmin";
 
 void verbose_text(const char* text) {
-    if (base::verbose) std::fputs(text, stdout);
+    if (base::verbose) base::out_text(stdout, text);
 }
 
 Cell* failed(Msg msg, ListNode* list, Cell* inputs) {
@@ -59,16 +60,15 @@ Cell* builtin_extmin(ArgFrame& frame) {
     Cell* inputs = support_group(list);
     verbose_text("writing file zarbdat.bi\n");
     pla_write(-1, request, inputs, list, no, PLA_HEADER);
-    if (std::fclose(request) != 0) base::report(Msg::WriteError, Severity::Fatal, nullptr);
+    base::out_close(request);
 
     // Everything printed so far goes out before the program runs.
-    for (FILE* f : base::out_files) std::fflush(f);
-    std::fputs("calling program extmin\n", stderr);
-    std::fflush(stderr);
+    for (FILE* f : base::out_files) base::out_flush(f);
+    base::out_text(stderr, "calling program extmin\n");
     if (std::system(PROGRAM) != 0) return failed(Msg::ExtminRun, list, inputs);
     verbose_text("\nextmin finished execution\n");
 
-    FILE* answer = std::fopen(ANSWER_FILE, "r");
+    FILE* answer = base::open_read(ANSWER_FILE);
     if (!answer) return failed(Msg::ExtminOutputOpen, list, inputs);
     verbose_text("\nreading file zarbdat.bo\n");
     int ni = 0;

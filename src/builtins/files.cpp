@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/files.h"
 #include "base/diag.h"
 #include "base/mem.h"
 #include "base/run.h"
@@ -31,7 +32,7 @@ bool file_number(const ArgFrame& f, int* n) {
 void close_stream(int n) {
     FILE* f = base::out_files[n];
     base::out_files[n] = stdout;
-    if (f != stdout && std::fclose(f) != 0) base::report(Msg::WriteError, Severity::Fatal, nullptr);
+    if (f != stdout) base::out_close(f);
 }
 
 char* copy_name(const char* name) {
@@ -59,7 +60,8 @@ Cell* builtin_open_outfile(ArgFrame& f) {
     base::out_col[n] = 0;
     base::out_line[n] = 0;
     if (*name) {
-        FILE* file = std::fopen(name, "w");
+        // A file that the run reads is never emptied by opening it for output.
+        FILE* file = base::is_input_file(name) ? nullptr : std::fopen(name, "w");
         if (!file) base::report_s(name, Msg::OutputFileOpen, Severity::ContinueChecking, &f.arg_pos[1]);
         else base::out_files[n] = file;
     }
@@ -76,7 +78,7 @@ Cell* builtin_open_inpfile(ArgFrame& f) {
     d.name = copy_name(name);
     d.line = 0;
     if (d.fp) std::fclose(d.fp);
-    d.fp = *name ? std::fopen(name, "r") : nullptr;
+    d.fp = *name ? base::open_read(name) : nullptr;
     if (!d.fp) base::report_s(name, Msg::DataFileOpen, Severity::ContinueChecking, &f.arg_pos[1]);
     return int_value(0);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/files.h"
 #include "base/settings.h"
 #include "builtins/writer.h"
 #include "base/diag.h"
@@ -221,7 +222,7 @@ void compact_cell(Cell* c) {
     if (base::verbose) {
         char name[PRINT_NAME_MAX + 1];
         var_print_name(c, name);
-        std::printf("** compacting %s\n", name);
+        base::out_format(stdout, "** compacting %s\n", name);
     }
     cells::logic_need_pair(c);
     logic::bf_sort(c->pair_on);

@@ -15,6 +15,7 @@
 #include "base/settings.h"
 #include "builtins/writer.h"
 #include "base/diag.h"
+#include "base/files.h"
 #include "base/run.h"
 #include "logic/cube.h"
 #include "cells/network.h"
@@ -44,7 +45,7 @@ constexpr std::size_t WORD_MAX = 30;   // a header word is read up to 30 charact
 [[noreturn]] __attribute__((format(printf, 1, 2))) void data_error(const char* format, ...) {
     std::va_list ap;
     va_start(ap, format);
-    std::vfprintf(base::error_stream, format, ap);
+    base::out_vformat(base::error_stream, format, ap);
     va_end(ap);
     base::exit_run(2);
 }
@@ -154,9 +155,7 @@ struct Sink {
             write_text(stream, text);
             return;
         }
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size())
-            base::report(Msg::WriteError, Severity::Fatal, nullptr);
-        if (std::ferror(f)) base::report(Msg::WriteError, Severity::Fatal, nullptr);
+        base::out_text(f, text);
     }
 };
 
@@ -638,7 +637,7 @@ Cell* builtin_readpla(ArgFrame& frame) {
         return nullptr;
     }
     if (check_inputs(frame, 1)) return nullptr;
-    if (base::verbose) std::fputs("reading from data file\n", stdout);
+    if (base::verbose) base::out_text(stdout, "reading from data file\n");
     int ni = 0;
     Cell* result = pla_read(n, base::data_files[n].fp, base::data_files[n].name, frame.args[1], &ni);
     Cell* out = frame.args[2];
@@ -658,7 +657,7 @@ Cell* builtin_writepla(ArgFrame& frame) {
         return nullptr;
     }
     if (check_inputs(frame, 1)) return nullptr;
-    if (base::verbose) std::fputs("writing pla data file\n", stdout);
+    if (base::verbose) base::out_text(stdout, "writing pla data file\n");
     const Cell* out = frame.args[2];
     pla_write(n, base::out_files[n], frame.args[1], out->elems, out->count, PLA_HEADER);
     return int_result(0);
@@ -668,7 +667,7 @@ void writestd_pla(ArgFrame& frame, int n, int format) {
     int count = 0;
     ListNode* list = value_list(frame, 2, &count);
     Cell* inputs = support_group(list);
-    if (base::verbose && format <= PLA_HEADER_NAMES) std::fputs("writing pla data file\n", stdout);
+    if (base::verbose && format <= PLA_HEADER_NAMES) base::out_text(stdout, "writing pla data file\n");
     pla_write(n, base::out_files[n], inputs, list, count, format);
     cells::cell_free(inputs);
     cells::nodes_free(list);

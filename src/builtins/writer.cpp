@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "builtins/pla.h"
 #include "base/diag.h"
+#include "base/files.h"
 #include "base/run.h"
 #include "builtins/printf.h"
 #include "cells/cell.h"
@@ -51,10 +52,7 @@ void count_text(int stream, std::string_view text, int extra) {
 }
 
 void write_text(int stream, std::string_view text) {
-    FILE* f = stream_file(stream);
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size())
-        base::report(Msg::WriteError, Severity::Fatal, nullptr);
-    if (std::ferror(f)) base::report(Msg::WriteError, Severity::Fatal, nullptr);
+    base::out_text(stream_file(stream), text);
     count_text(stream, text);
 }
 

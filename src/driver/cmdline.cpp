@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "base/diag.h"
+#include "base/files.h"
 #include "base/run.h"
 #include "driver/run.h"
 #include "base/settings.h"
@@ -18,22 +19,24 @@ using namespace base;
 namespace {
 
 void print_banner() {
-    std::fputs("   ZARB        version 2.04\n", stderr);
-    std::fputs("   a compiler and interpreter for Boolean logic design\n", stderr);
-    std::fputs("   usage: zarb source-file-name [output-filenames] [options]\n", stderr);
-    std::fputs("\nTo get a list of run time options, type:\nZARB -H\n", stderr);
+    out_text(stderr,
+             "   ZARB        version 2.04\n"
+             "   a compiler and interpreter for Boolean logic design\n"
+             "   usage: zarb source-file-name [output-filenames] [options]\n"
+             "\nTo get a list of run time options, type:\nZARB -H\n");
 }
 
 void print_help() {
-    std::fputs("usage:\nzarb source-file-name [output-filenames] [options]\n", stderr);
-    std::fputs("[options] may appear anywhere in the line\n", stderr);
-    std::fputs("options list:\n", stderr);
-    std::fputs("-T  trace execution\n-Tname1 trace execution to file name1\n", stderr);
-    std::fputs("-Lname2  list error messages to file name2\n", stderr);
-    std::fputs("-Dname3  data input file (several may be specified)\n", stderr);
-    std::fputs("-Ipath\\  alternative include path\n", stderr);
-    std::fputs("-Mm  set default minimization level to m\n", stderr);
-    std::fputs("-V  Verbose\n", stderr);
+    out_text(stderr,
+             "usage:\nzarb source-file-name [output-filenames] [options]\n"
+             "[options] may appear anywhere in the line\n"
+             "options list:\n"
+             "-T  trace execution\n-Tname1 trace execution to file name1\n"
+             "-Lname2  list error messages to file name2\n"
+             "-Dname3  data input file (several may be specified)\n"
+             "-Ipath\\  alternative include path\n"
+             "-Mm  set default minimization level to m\n"
+             "-V  Verbose\n");
 }
 
 // Copies at most NAME_MAX_LEN characters of text.
@@ -55,17 +58,17 @@ void option_trace(const char* name) {
         trace_stream = stdout;
         return;
     }
-    trace_stream = std::fopen(name, "w");
+    trace_stream = is_input_file(name) ? nullptr : std::fopen(name, "w");
     if (!trace_stream) {
-        std::fprintf(error_stream, "error trying to open file %s\n", name);
+        out_format(error_stream, "error trying to open file %s\n", name);
         exit_run(2);
     }
 }
 
 void option_list(const char* name) {
-    FILE* f = *name ? std::fopen(name, "w") : nullptr;
+    FILE* f = *name && !is_input_file(name) ? std::fopen(name, "w") : nullptr;
     if (!f) {
-        std::fprintf(stderr, "error trying to open file %s\n", name);
+        out_format(stderr, "error trying to open file %s\n", name);
         exit_run(2);
     }
     error_stream = f;
@@ -73,7 +76,7 @@ void option_list(const char* name) {
 
 void option_data(const char* name) {
     if (data_count >= MAX_DATA_FILES) report(Msg::TooManyDataFiles, Severity::Fatal, nullptr);
-    FILE* f = *name ? std::fopen(name, "r") : nullptr;
+    FILE* f = *name ? open_read(name) : nullptr;
     if (!f) report_s(name, Msg::DataFileOpen, Severity::Fatal, nullptr);
     ++data_count;
     data_files[data_count].fp = f;
@@ -86,7 +89,7 @@ void option_minlevel(const char* text) {
     long m = std::strtol(text, &end, 10);
     if (end == text) return;  // no integer: the setting keeps its value
     if (m < -1) {
-        std::fputs("M param error\n", error_stream);
+        out_text(error_stream, "M param error\n");
         exit_run(2);
     }
     settings::default_minlevel = m > 62 ? 62 : static_cast<int>(m);
@@ -105,7 +108,7 @@ void read_options(const char* arg) {
             case 'I': copy_cut(include_path, value); return;
             case 'M': option_minlevel(value); return;
             default:
-                std::fprintf(error_stream, "illegal option %c\n", letter);
+                out_format(error_stream, "illegal option %c\n", letter);
                 exit_run(2);
         }
     }
@@ -132,19 +135,46 @@ bool vcd_option(int argc, char** argv, int& i) {
 
 void open_source(const char* name) {
     copy_cut(source_name, name);
-    source_file = std::fopen(source_name, "r");
+    source_file = open_read(source_name);
     if (!source_file) report(Msg::InputFileOpen, Severity::Fatal, nullptr);
 }
 
 void open_output(const char* name) {
     if (out_count >= MAX_OUT_FILES) report(Msg::TooManyOutputFiles, Severity::Fatal, nullptr);
     ++out_count;
-    FILE* f = std::fopen(name, "w");
+    // A file that the run reads is never emptied by opening it for output.
+    FILE* f = is_input_file(name) ? nullptr : std::fopen(name, "w");
     if (!f) {
         --out_count;
         report_s(name, Msg::OutputFileOpen, Severity::Fatal, nullptr);
     }
     out_files[out_count] = f;
+}
+
+// The files that the run reads, named anywhere on the line, are remembered
+// before any file is opened for output, so that an output name for one of
+// them is refused before it empties the file, whatever the order of the
+// arguments.  The line is walked as read_command_line walks it.
+void keep_input_names(int argc, char** argv) {
+    bool have_source = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-') {
+            if (!have_source) {
+                char name[NAME_MAX_LEN + 1];
+                copy_cut(name, arg);
+                keep_input_identity(name);
+                have_source = true;
+            }
+            continue;
+        }
+        for (const char* p = arg + 1; *p; ++p) {
+            char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+            if (letter == 'V') continue;
+            if (letter == 'D') keep_input_identity(p + 1);
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -158,6 +188,7 @@ void read_command_line(int argc, char** argv) {
         print_help();
         exit_run(0);
     }
+    keep_input_names(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (vcd_option(argc, argv, i)) {

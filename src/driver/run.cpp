@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/diag.h"
+#include "base/files.h"
 #include "base/mem.h"
 #include "base/run.h"
 #include "base/settings.h"
@@ -38,7 +39,7 @@ Counters live_counters() {
 }
 
 void verbose_line(const char* text) {
-    if (verbose) std::fputs(text, stdout);
+    if (verbose) out_text(stdout, text);
 }
 
 bool token_is_end() { return std::strcmp(source::token, "end") == 0; }
@@ -101,8 +102,8 @@ void pass1() {
     verbose_line("\n**** checking syntax of functions ****\n");
     interp::check_function_bodies();
     if (verbose) {
-        std::printf("\n**** Parsed: %ld declarations,  %ld statements ****\n", decl_count,
-                    stmt_parsed);
+        out_format(stdout, "\n**** Parsed: %ld declarations,  %ld statements ****\n", decl_count,
+                   stmt_parsed);
     }
     if (max_severity > 1) exit_run(1);
 }
@@ -138,13 +139,14 @@ void pass2() {
         result = 4;
     }
     if (result != 0) internal_error(410 + result);
-    if (verbose) std::printf("amount of extra memory used is: %ld bytes\n", base::mem_peak);
+    if (verbose) out_format(stdout, "amount of extra memory used is: %ld bytes\n", base::mem_peak);
     exit_run(max_severity > 0 ? 1 : 0);
 }
 
 }  // namespace
 
 void start_up() {
+    base::mem_init();
     settings::init_settings();
     include_path[0] = '\0';
     source_name[0] = '\0';

@@ -42,6 +42,21 @@ bool fresh(const Cell* c) {
            c->off->list && c->off->list->count == 0;
 }
 
+// A variable assigned again and again (in a loop, under conditions) would
+// otherwise gather one more copy of the same cubes with every merge.  Only
+// exact repeats go, the first of each stays where it stands, so every later
+// result is the same function with the same distinct cubes in the same
+// order.  Only a handle that the merge made itself is changed.
+BF* drop_repeats(BF* h) {
+    if (!h || h == logic::bf_one || h == logic::bf_zero || h->refs != 1 || h->complement || h->flags != 0 || !h->list)
+        return h;
+    if (logic::Block* u = logic::list_unique(h->list)) {
+        logic::list_free(h->list);
+        h->list = u;
+    }
+    return h;
+}
+
 // Where the value is specified it wins; elsewhere f/r keep the old value.
 // `dc` says whether the old value has an independent OFF set.
 void merge_sets(BF*& f, BF*& r, bool dc, const Cell* value, bool conflict) {
@@ -62,8 +77,8 @@ void merge_sets(BF*& f, BF*& r, bool dc, const Cell* value, bool conflict) {
     }
     bf_release(f);
     bf_release(r);
-    f = nf;
-    r = nr;
+    f = drop_repeats(nf);
+    r = drop_repeats(nr);
 }
 
 // Assignment of a Boolean value to a Boolean variable.

@@ -203,6 +203,20 @@ AttrValue* parse_attrib_values(AttrDef* defs) {
     return first;
 }
 
+void release_attrib_values(AttrValue* from, bool with_texts) {
+    for (AttrValue* head = from; head;) {
+        AttrValue* next_head = head->next_elem;
+        for (AttrValue* r = head; r;) {
+            AttrValue* next = r->next;
+            if (with_texts && head == from && r->def->type == AT_TEXT && r->ref)
+                free_text(static_cast<char*>(r->ref));
+            attr_record_free(r);
+            r = next;
+        }
+        head = next_head;
+    }
+}
+
 // attrib_stmt: ( "input_attrib" | "output_attrib" | "node_attrib" | "ff_attrib"
 //               | "anyout_attrib" ) name ( "%n" | "%v" | "%s" | { value } ) ";"
 int attribute_statement() {

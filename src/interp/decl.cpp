@@ -67,11 +67,34 @@ AttrDef* attrib_list_for(int kind) {
     }
 }
 
+// The value lists of one declaration's attribute list, handed to the
+// declared variables in turn.
+struct AttrLists {
+    AttrValue* first = nullptr;
+    AttrValue* cur = nullptr;   // the list for the next variable
+    bool cur_taken = false;     // a variable holds cur (the last list stays in use)
+};
+
 // The value list for the next declared variable.
-AttrValue* take_attrs(AttrValue*& cur) {
-    AttrValue* a = cur;
-    if (cur && cur->next_elem) cur = cur->next_elem;
+AttrValue* take_attrs(AttrLists& lists) {
+    AttrValue* a = lists.cur;
+    lists.cur_taken = true;
+    if (a && a->next_elem) {
+        lists.cur = a->next_elem;
+        lists.cur_taken = false;
+    }
     return a;
+}
+
+// After the statement, successful or not: the lists that no variable took
+// go back (a declaration that failed before its first variable took none).
+void release_untaken(const AttrLists& lists) {
+    if (!lists.cur || lists.cur_taken) return;
+    // The last list a variable took no longer leads to the ones given back.
+    for (AttrValue* head = lists.first; head; head = head->next_elem) {
+        if (head->next_elem == lists.cur) head->next_elem = nullptr;
+    }
+    interp::release_attrib_values(lists.cur, lists.cur == lists.first);
 }
 
 Cell* shared_clock() {
@@ -83,7 +106,7 @@ Cell* shared_clock() {
 }
 
 // Numbers a top-level design variable and files it into its universal group.
-void file_design_variable(int kind, Symbol* e, AttrValue*& attrs) {
+void file_design_variable(int kind, Symbol* e, AttrLists& attrs) {
     using namespace interp;
     Cell* c = e->value;
     c->attrs = take_attrs(attrs);
@@ -149,7 +172,7 @@ int read_dimension(int max) {
     return n;
 }
 
-bool declare_scalar(int kind, const char* name, AttrValue*& attrs) {
+bool declare_scalar(int kind, const char* name, AttrLists& attrs) {
     Symbol* e = declare_symbol(name, kind, true);
     if (!e) return false;
     if (!scope_params && is_design(kind)) file_design_variable(kind, e, attrs);
@@ -205,7 +228,7 @@ Cell* declare_array(int kind, bool with_part, const char* name) {
 namespace {
 
 // name[...] after a declaration keyword; the current character is `[`.
-bool declare_array_form(int kind, const char* name, AttrValue*& attrs) {
+bool declare_array_form(int kind, const char* name, AttrLists& attrs) {
     using namespace interp;
     if (kind == K_STRING) {
         base::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
@@ -419,6 +442,27 @@ void group_declaration() {
     if (ok && local) local_group_aliases.push_back(e);
 }
 
+// decl_item { "," decl_item } ";"
+void declarators(int kind, AttrLists& attrs) {
+    for (;;) {
+        char name[source::TOKEN_BUF];
+        if (!read_declared_name(name)) return;
+        bool ok = cur_char == '[' ? declare_array_form(kind, name, attrs)
+                                  : declare_scalar(kind, name, attrs);
+        if (!ok) return;
+        if (cur_char == ',') {
+            source::skip_char();
+            continue;
+        }
+        if (cur_char == ';') {
+            source::skip_char();
+            return;
+        }
+        base::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
+        return;
+    }
+}
+
 }  // namespace
 
 bool is_group_alias(const Symbol* local) {
@@ -449,28 +493,14 @@ int declaration_statement() {
         group_declaration();
         return 0;
     }
-    AttrValue* attrs = nullptr;
+    AttrLists attrs;
     if (is_design(kind) && cur_char == '(') {
-        attrs = parse_attrib_values(attrib_list_for(kind));
-        if (!attrs) return 0;
+        attrs.first = attrs.cur = parse_attrib_values(attrib_list_for(kind));
+        if (!attrs.first) return 0;
     }
-    for (;;) {
-        char name[source::TOKEN_BUF];
-        if (!read_declared_name(name)) return 0;
-        bool ok = cur_char == '[' ? declare_array_form(kind, name, attrs)
-                                  : declare_scalar(kind, name, attrs);
-        if (!ok) return 0;
-        if (cur_char == ',') {
-            source::skip_char();
-            continue;
-        }
-        if (cur_char == ';') {
-            source::skip_char();
-            return 0;
-        }
-        base::report(Msg::CommaOrSemicolonExpected, Severity::AbandonStatement, &cur_pos);
-        return 0;
-    }
+    declarators(kind, attrs);
+    release_untaken(attrs);
+    return 0;
 }
 
 }  // namespace interp

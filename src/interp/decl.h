@@ -30,5 +30,9 @@ int attribute_statement();
 // the first declared variable (the next ones follow through next_elem of the
 // head), or null after a message.
 symbols::AttrValue* parse_attrib_values(symbols::AttrDef* defs);
+// Gives back the value lists from `from` on, which no declared variable
+// took; with_texts also frees the texts of %s attributes, which all the
+// lists of one declaration share.
+void release_attrib_values(symbols::AttrValue* from, bool with_texts);
 
 }  // namespace interp

@@ -10,6 +10,7 @@
 
 #include "base/settings.h"
 #include "base/diag.h"
+#include "base/files.h"
 #include "base/guards.h"
 #include "base/run.h"
 #include "interp/assign.h"
@@ -58,14 +59,11 @@ source::Mark resume_mark() { return token_pending() ? source::tok_mark : source:
 void trace_line() {
     const source::Segment* seg = stmt_pos.seg;
     if (!seg) return;
-    int ok = 1;
     if (std::strncmp(last_traced, seg->file, TRACE_NAME_MAX) != 0) {
         std::snprintf(last_traced, sizeof last_traced, "%s", seg->file);
-        ok = std::fprintf(base::trace_stream, "** tracing file   %s : **\n", seg->file) >= 0;
+        base::out_format(base::trace_stream, "** tracing file   %s : **\n", seg->file);
     }
-    if (ok) ok = std::fprintf(base::trace_stream, " ** trace ** line: %d,   col: %d\n", seg->line,
-                              stmt_pos.col) >= 0;
-    if (!ok) base::report(Msg::WriteError, Severity::Fatal, nullptr);
+    base::out_format(base::trace_stream, " ** trace ** line: %d,   col: %d\n", seg->line, stmt_pos.col);
 }
 
 // Takes the else word of an if (".else" of a .if) when it follows.

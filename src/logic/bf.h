@@ -66,6 +66,9 @@ void bf_init();
 Block* block_new();
 void list_free(Block* list);
 Block* list_copy(const Block* list);
+// The list without exact duplicate cubes, each kept where it first stands;
+// null when the list holds no duplicate.
+Block* list_unique(const Block* list);
 void list_append(Block* target, const Block* source);
 long list_count(const Block* list);
 Block* list_complement(const Block* list);

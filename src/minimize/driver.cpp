@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "base/files.h"
 #include "base/settings.h"
 #include "symbols/print_name.h"
 #include "base/run.h"
@@ -34,11 +35,11 @@ void verbose_name(Cell* cell) {
     if (!base::verbose) return;
     char name[symbols::PRINT_NAME_MAX + 1];
     symbols::var_print_name(cell, name);
-    std::printf("** minimizing %s  ", name);
+    base::out_format(stdout, "** minimizing %s  ", name);
 }
 
 void verbose_reduction(long before, long after) {
-    if (base::verbose) std::printf("PT reduction: %d -> %d\n", static_cast<int>(before), static_cast<int>(after));
+    if (base::verbose) base::out_format(stdout, "PT reduction: %d -> %d\n", static_cast<int>(before), static_cast<int>(after));
 }
 
 // The mode that default_polarity gives (mode 3).

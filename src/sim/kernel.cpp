@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/files.h"
 #include "base/diag.h"
 #include "base/mem.h"
 #include "base/run.h"
@@ -83,7 +84,7 @@ void free_list(ListNode*& list) {
 
 void analyze_network() {
     if (base::pass_no == 1) return;
-    if (base::verbose) std::fputs("** analyzing network connectivity\n", stdout);
+    if (base::verbose) base::out_text(stdout, "** analyzing network connectivity\n");
     const int count = symbols::num_vars;
     for (int k = 0; k < count; ++k) free_list(symbols::var_table[k]->value->net_list);
     for (ListNode* n = symbols::clock_list; n; n = n->next) free_list(n->cell->net_list);

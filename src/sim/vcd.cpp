@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "base/files.h"
 #include "base/diag.h"
 #include "base/mem.h"
 #include "base/run.h"
@@ -38,11 +39,7 @@ std::size_t wires_size = 0;
 bool header_written = false;
 long last_time = -1;
 
-void fail_write() { base::report(base::Msg::WriteError, base::Severity::Fatal, nullptr); }
-
-void put(const char* text) {
-    if (std::fputs(text, vcd_file) < 0) fail_write();
-}
+void put(const char* text) { base::out_text(vcd_file, text); }
 
 // Identifier codes are the printable characters '!'..'~', as digits of a
 // number in base 94.
@@ -152,7 +149,8 @@ void put_time(long t) {
 
 bool vcd_open(const char* name) {
     if (vcd_file) std::fclose(vcd_file);
-    vcd_file = *name ? std::fopen(name, "w") : nullptr;
+    // A file that the run reads is never emptied by opening it for output.
+    vcd_file = *name && !base::is_input_file(name) ? std::fopen(name, "w") : nullptr;
     return vcd_file != nullptr;
 }
 
@@ -181,8 +179,7 @@ void vcd_close() {
     vcd_file = nullptr;
     if (wires) base::mem_free(wires, wires_size);
     wires = nullptr;
-    bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) fail_write();
+    base::out_close(f);
 }
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include "base/diag.h"
+#include "base/files.h"
 #include "base/run.h"
 #include "base/mem.h"
 #include "source/store.h"
@@ -410,20 +411,20 @@ bool open_include(const char* name) {
 
     char path[2 * WORD_MAX + 8];
     std::snprintf(path, sizeof path, "%s", name);
-    FILE* fp = std::fopen(path, "r");
+    FILE* fp = base::open_read(path);
     if (!fp && base::include_path[0]) {
         std::size_t n = std::strlen(base::include_path);
         const char* sep = base::include_path[n - 1] == '/' ? "" : "/";
         std::snprintf(path, sizeof path, "%s%s%s", base::include_path, sep, name);
-        fp = std::fopen(path, "r");
+        fp = base::open_read(path);
     }
     if (!fp) {
         std::snprintf(path, sizeof path, "/ZARB/%s", name);
-        fp = std::fopen(path, "r");
+        fp = base::open_read(path);
     }
     if (!fp) return false;
     levels[level].fp = fp;
-    if (base::verbose) std::printf("including file  %s\n", path);
+    if (base::verbose) base::out_format(stdout, "including file  %s\n", path);
     line = 1;
     next_col = 1;
     return true;
@@ -520,9 +521,9 @@ void pp_report(const char* text, Severity severity, int line) {
     if (recorded > base::max_severity) base::max_severity = recorded;
     base::note_file(reading_file_name(), "file   %s :\n");
     if (severity != Severity::Warning) {
-        std::fprintf(base::error_stream, "** error **  line: %d   %s\n", line, text);
+        base::out_format(base::error_stream, "** error **  line: %d   %s\n", line, text);
     } else {
-        std::fprintf(base::error_stream, "**warning**  line: %d   %s\n", line, text);
+        base::out_format(base::error_stream, "**warning**  line: %d   %s\n", line, text);
     }
     if (severity == Severity::Fatal) base::exit_run(2);
     if (severity == Severity::AbandonStatement && !pp_discard_line()) base::exit_run(2);

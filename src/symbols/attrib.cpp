@@ -37,6 +37,11 @@ AttrValue* attr_record_new() {
     return a;
 }
 
+void attr_record_free(AttrValue* a) {
+    a->next = free_attrs;
+    free_attrs = a;
+}
+
 AttrValue* find_attrib(AttrValue* list, const char* name) {
     for (AttrValue* a = list; a; a = a->next)
         if (std::strcmp(a->def->name, name) == 0) return a;

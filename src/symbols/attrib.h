@@ -40,6 +40,8 @@ AttrDef* find_def(AttrDef* list, const char* name);
 
 // A cleared attribute value record from the pool.
 AttrValue* attr_record_new();
+// Gives a record back to the pool.
+void attr_record_free(AttrValue* a);
 // Forgets the pool (start of a run).
 void attr_pool_reset();
 

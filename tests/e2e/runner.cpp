@@ -4,6 +4,9 @@
 //
 // usage: e2e_runner ZARB CASE-FILE
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +31,17 @@ struct NamedText {
     std::string text;
 };
 
+// A file or directory of the run whose permission bits are set after the
+// input files are written.
+struct Mode {
+    std::string name;
+    unsigned bits;
+};
+
 struct Case {
     std::vector<std::string> args;
+    std::vector<Mode> modes;
+    long memory_limit_mb = 0;         // 0: no limit
     std::vector<std::string> path;    // PATH of the run, when given
     std::vector<std::string> ignored_err;  // stderr lines holding one of these are left out
     std::vector<NamedText> files;     // put into the run directory
@@ -92,6 +104,17 @@ Case parse_case(const std::string& path) {
         if (starts_with(l, "args:")) {
             c.args = split_blanks(l.substr(5));
             have_args = true;
+            continue;
+        }
+        if (starts_with(l, "mode:")) {
+            std::vector<std::string> w = split_blanks(l.substr(5));
+            if (w.size() != 2) fail_setup(path + ": mode needs a name and octal bits");
+            c.modes.push_back({w[0], static_cast<unsigned>(std::strtoul(w[1].c_str(), nullptr, 8))});
+            continue;
+        }
+        if (starts_with(l, "memory-limit:")) {
+            c.memory_limit_mb = std::atol(l.substr(13).c_str());
+            if (c.memory_limit_mb <= 0) fail_setup(path + ": memory-limit needs a size in MiB");
             continue;
         }
         if (starts_with(l, "path:")) {
@@ -222,6 +245,59 @@ void write_inputs(const fs::path& dir, const Case& c) {
     }
 }
 
+// True when the program was built with AddressSanitizer.
+bool sanitized(const std::string& exe) {
+    std::string image = read_file(exe);
+    return image.find("__asan_init") != std::string::npos;
+}
+
+// Root reads and writes whatever the permission bits say: a case that sets
+// modes runs its program as an unprivileged user then, in directories that
+// user may use.
+constexpr uid_t UNPRIVILEGED = 65534;
+bool needs_drop(const Case& c) { return !c.modes.empty() && geteuid() == 0; }
+
+void apply_modes(const fs::path& base, const fs::path& dir, const Case& c) {
+    if (needs_drop(c)) {
+        chmod(base.c_str(), 0755);
+        chmod(dir.c_str(), 0777);
+    }
+    for (const Mode& m : c.modes)
+        if (chmod((dir / m.name).c_str(), m.bits) != 0) fail_setup("cannot set the mode of " + m.name);
+}
+
+// The memory limit of a run: the address space (as `ulimit -v` sets it) for
+// a plain build; a sanitized build reserves far more address space than that
+// at its start, so its own allocator is limited instead, and its notes go to
+// log files beside the run (see sanitizer_notes).
+void limit_memory(const Case& c, bool asan, const fs::path& base) {
+    if (c.memory_limit_mb == 0) return;
+    if (!asan) {
+        rlim_t bytes = static_cast<rlim_t>(c.memory_limit_mb) << 20;
+        struct rlimit lim = {bytes, bytes};
+        if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(127);
+        return;
+    }
+    std::string opts;
+    if (const char* old = std::getenv("ASAN_OPTIONS")) opts = std::string(old) + ":";
+    opts += "allocator_may_return_null=1:soft_rss_limit_mb=" + std::to_string(c.memory_limit_mb) +
+            ":log_path=" + (base / "asan").string();
+    if (setenv("ASAN_OPTIONS", opts.c_str(), 1) != 0) _exit(127);
+}
+
+// What the sanitizer logged under a memory limit, less its note that the
+// limit was reached: anything left is a fault.
+std::string sanitizer_notes(const fs::path& base) {
+    std::string notes;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(base, ec)) {
+        if (e.path().filename().string().rfind("asan.", 0) != 0) continue;
+        for (const std::string& line : split_lines(read_file(e.path())))
+            if (line.find("soft rss limit exhausted") == std::string::npos) notes += line;
+    }
+    return notes;
+}
+
 // The PATH of a run: the listed directories, each relative to the run
 // directory unless it is absolute.
 std::string run_path(const fs::path& dir, const Case& c) {
@@ -246,10 +322,16 @@ std::string filter_err(const std::string& err, const Case& c) {
     return kept;
 }
 
+// The exit status of a skipped case (CTest's SKIP_RETURN_CODE).
+constexpr int SKIP_EXIT = 77;
+
+constexpr int SKIPPED = -2;
+
 // Runs the program in dir with standard input from /dev/null; returns the
-// exit status, or -1 with a note when it was ended by a signal.
-int run_program(const std::string& exe, const Case& c, const fs::path& dir, const fs::path& out,
-                const fs::path& err, std::string& note) {
+// exit status, -1 with a note when it was ended by a signal, or SKIPPED.
+int run_program(const std::string& exe, const Case& c, const fs::path& base, const fs::path& dir,
+                const fs::path& out, const fs::path& err, std::string& note) {
+    bool asan = sanitized(exe);
     pid_t pid = fork();
     if (pid < 0) fail_setup("fork failed");
     if (pid == 0) {
@@ -258,6 +340,10 @@ int run_program(const std::string& exe, const Case& c, const fs::path& dir, cons
         int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || o < 0 || e < 0 || chdir(dir.c_str()) != 0) _exit(127);
         if (!c.path.empty() && setenv("PATH", run_path(dir, c).c_str(), 1) != 0) _exit(127);
+        limit_memory(c, asan, base);
+        if (needs_drop(c) && (setgroups(0, nullptr) != 0 || setgid(UNPRIVILEGED) != 0 ||
+                              setuid(UNPRIVILEGED) != 0))
+            _exit(SKIP_EXIT);
         dup2(in, 0);
         dup2(o, 1);
         dup2(e, 2);
@@ -272,6 +358,7 @@ int run_program(const std::string& exe, const Case& c, const fs::path& dir, cons
     while (waitpid(pid, &st, 0) < 0) {
         if (errno != EINTR) fail_setup("waitpid failed");
     }
+    if (WIFEXITED(st) && WEXITSTATUS(st) == SKIP_EXIT && needs_drop(c)) return SKIPPED;
     if (WIFSIGNALED(st)) {
         note = "ended by signal " + std::to_string(WTERMSIG(st));
         return -1;
@@ -293,9 +380,19 @@ int main(int argc, char** argv) {
     fs::path dir = base / "run";
     fs::create_directory(dir);
     write_inputs(dir, c);
+    apply_modes(base, dir, c);
 
     std::string note;
-    int status = run_program(exe, c, dir, base / "stdout", base / "stderr", note);
+    int status = run_program(exe, c, base, dir, base / "stdout", base / "stderr", note);
+    // The owner may remove what the modes closed.
+    for (const Mode& m : c.modes) chmod((dir / m.name).c_str(), 0700);
+    if (status == SKIPPED) {
+        fs::remove_all(base, ec);
+        std::cout << "SKIP " << argv[2]
+                  << ": the case sets file modes, which bind only an unprivileged user, and the "
+                     "run could not change to one\n";
+        return SKIP_EXIT;
+    }
     std::string out = read_file(base / "stdout");
     std::string err = filter_err(read_file(base / "stderr"), c);
 
@@ -311,6 +408,10 @@ int main(int argc, char** argv) {
     }
     if (err != c.err) {
         print_diff("standard error", c.err, err);
+        passed = false;
+    }
+    if (std::string notes = sanitizer_notes(base); !notes.empty()) {
+        std::cout << "--- the sanitizer reported:\n" << notes;
         passed = false;
     }
     for (const NamedText& f : c.outfiles) {

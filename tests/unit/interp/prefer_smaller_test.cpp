@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "interp/assign.h"
+#include "interp/cond.h"
+#include "interp/ops.h"
 #include "interp_fixture.h"
 
 namespace {
@@ -74,6 +76,39 @@ TEST_F(PreferSmallerTest, SmallerRestrictedPairEndsTheLevelEarly) {
     free_signal(b);
     free_signal(c);
     EXPECT_EQ(cells::live_cells, cells_);
+}
+
+}  // namespace
+
+namespace {
+
+// .if (a) x = b; .else x = !b;  again and again, as a loop body does: the
+// value stays the same function and its lists do not grow with the count.
+TEST_F(PreferSmallerTest, RepeatedConditionalAssignmentKeepsItsListsShort) {
+    Cell* a = signal(0);
+    Cell* b = signal(1);
+    Cell* nb = interp::logic_not(b);
+    Cell* x = cells::cell_new(cells::VT_LOGIC);
+    x->dflags = cells::DF_NAMED;
+    for (int round = 0; round < 200; ++round) {
+        interp::cond_push(a);
+        ASSERT_EQ(interp::assign(x, b, interp::MODE_QUIET, -1), 0);
+        interp::cond_else();
+        ASSERT_EQ(interp::assign(x, nb, interp::MODE_QUIET, -1), 0);
+        interp::cond_pop();
+    }
+    cells::logic_need_off(x);
+    for (unsigned p = 0; p < 4; ++p) {
+        bool want = ((p & 1) != 0) == ((p & 2) != 0);
+        EXPECT_EQ(holds(x->on, p), want) << p;
+        EXPECT_EQ(holds(x->off, p), !want) << p;
+    }
+    EXPECT_LE(logic::list_count(x->on->list), 4);
+    EXPECT_LE(logic::list_count(x->off->list), 4);
+    cells::cell_free(x);
+    cells::cell_free(nb);
+    free_signal(a);
+    free_signal(b);
 }
 
 }  // namespace

@@ -281,6 +281,43 @@ TEST(MemDeathTest, ExhaustedHeapEndsTheRun) {
     }
 }
 
+
+// Dropping repeats keeps the first of each cube where it stands, across
+// blocks, and gives null when there is nothing to drop.
+TEST_F(ListTest, UniqueKeepsFirstOccurrencesInOrder) {
+    set_width(1);
+    const Cube x = cube({P(1)}), nx = cube({N(1)}), y = cube({P(5)}), xy = cube({P(1), P(5)});
+    Block* l = make_list({x, y, x, xy, y, nx, x});
+    Block* u = logic::list_unique(l);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(read_list(u), (CubeSet{x, y, xy, nx}));
+    logic::list_free(u);
+    logic::list_free(l);
+
+    Block* plain = make_list({x, y, xy, nx});
+    EXPECT_EQ(logic::list_unique(plain), nullptr);
+    logic::list_free(plain);
+
+    // Long lists over three words, repeats in several blocks.
+    set_width(3);
+    const CubeSet s = distinct_cubes(100);
+    CubeSet twice = s;
+    twice.insert(twice.end(), s.begin(), s.begin() + 60);
+    twice.insert(twice.begin() + 10, s[90]);
+    Block* big = make_list(twice);
+    Block* bu = logic::list_unique(big);
+    ASSERT_NE(bu, nullptr);
+    CubeSet want = s;
+    want.erase(want.begin() + 90);
+    want.insert(want.begin() + 10, s[90]);
+    EXPECT_EQ(read_list(bu), want);
+    logic::list_free(bu);
+    logic::list_free(big);
+    Block* big_plain = make_list(s);
+    EXPECT_EQ(logic::list_unique(big_plain), nullptr);
+    logic::list_free(big_plain);
+}
+
 }  // namespace
 }  // namespace lt
 

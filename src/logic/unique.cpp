@@ -1,0 +1,89 @@
+// Exact duplicates in a cube list, dropped in place of their first
+// occurrence's order.
+#include <cstring>
+
+#include "base/mem.h"
+#include "logic/bf.h"
+#include "logic/cube.h"
+
+namespace logic {
+
+namespace {
+
+std::uint64_t cube_hash(const Word* v, const Word* c, int w_count) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (int w = 0; w < w_count; ++w) {
+        h = (h ^ v[w]) * 1099511628211ull;
+        h = (h ^ c[w]) * 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
+
+bool same_cube(const Word* va, const Word* ca, const Word* vb, const Word* cb, int w_count) {
+    for (int w = 0; w < w_count; ++w)
+        if (va[w] != vb[w] || ca[w] != cb[w]) return false;
+    return true;
+}
+
+// A short list is searched pair by pair for a repeat before anything is
+// built.
+constexpr long SHORT_LIST = 24;
+
+bool has_repeat(const Block* list, long n) {
+    const int W = nwords;
+    const Word* v[SHORT_LIST];
+    const Word* c[SHORT_LIST];
+    long k = 0;
+    for (const Block* b = list; b; b = b->next)
+        for (Word i = 0; i < b->count; ++i, ++k) {
+            v[k] = b->value + i * W;
+            c[k] = b->care + i * W;
+            for (long j = 0; j < k; ++j)
+                if (same_cube(v[j], c[j], v[k], c[k], W)) return true;
+        }
+    return n < 0;
+}
+
+}  // namespace
+
+Block* list_unique(const Block* list) {
+    const long n = list_count(list);
+    if (n < 2) return nullptr;
+    if (n <= SHORT_LIST && !has_repeat(list, n)) return nullptr;
+    const int W = nwords;
+    std::size_t slots = 4;
+    while (slots < static_cast<std::size_t>(2 * n)) slots *= 2;
+    // Each slot holds a cube kept so far, or null.
+    struct Slot {
+        const Word* value;
+        const Word* care;
+    };
+    auto* table = static_cast<Slot*>(base::mem_alloc(sizeof(Slot) * slots));
+    std::memset(static_cast<void*>(table), 0, sizeof(Slot) * slots);
+    ListWriter out;
+    bool dropped = false;
+    for (const Block* b = list; b; b = b->next) {
+        for (Word i = 0; i < b->count; ++i) {
+            const Word* v = b->value + i * W;
+            const Word* c = b->care + i * W;
+            std::size_t k = cube_hash(v, c, W) & (slots - 1);
+            while (table[k].value && !same_cube(table[k].value, table[k].care, v, c, W))
+                k = (k + 1) & (slots - 1);
+            if (table[k].value) {
+                dropped = true;
+                continue;
+            }
+            table[k] = {v, c};
+            const Word s = out.slot() * static_cast<Word>(W);
+            copy_words(out.tail->value + s, v, W);
+            copy_words(out.tail->care + s, c, W);
+        }
+    }
+    base::mem_free(table, sizeof(Slot) * slots);
+    Block* result = out.finish();
+    if (dropped) return result;
+    list_free(result);
+    return nullptr;
+}
+
+}  // namespace logic
