@@ -4,10 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <cstdio>
-#include <cstdlib>
-#include <cstdio>
-#include <cstdlib>
 
 namespace extmin {
 
@@ -502,9 +498,7 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
     Vec<int> chosen;
     Vec<char> picked(at(p.ncols), 0);
     Vec<int> dom(at(p.ncols), -1);
-    const std::clock_t tr0 = std::clock();
     if (!reduce_all(rows, p.ncols, chosen, picked, 50000000, &dom)) return res;
-    if (std::getenv("EXTMIN_PRIMES")) { long nz = 0; for (auto& r : rows) nz += r.size(); std::fprintf(stderr, "    reduce: %zu rows -> %zu rows nnz %ld, %zu chosen, %.3f s\n", nrows, rows.size(), nz, chosen.size(), (double)(std::clock() - tr0) / CLOCKS_PER_SEC); }
     // The given cover in the reduced problem: a column taken out stands for
     // the column that took its place.
     Vec<char> in_start(at(p.ncols), 0);

@@ -18,6 +18,19 @@ namespace extmin {
 
 namespace {
 
+// The listing of every prime gives up beyond this many primes or steps (the
+// default mode stays within a second or so; the exact mode may take longer).
+constexpr long PRIME_LIMIT = 100000;
+constexpr long PRIME_WORK = 150000000;
+constexpr long EXACT_PRIME_LIMIT = 400000;
+constexpr long EXACT_PRIME_WORK = 2000000000;
+// Processor time of the covering search in exact mode.
+constexpr double EXACT_SECONDS = 20;
+// The loop of reduce, expand and irredundant starts again from other first
+// orders while its passes have taken fewer steps than this.
+constexpr long LOOP_STEPS = 20000000;
+
+
 bool dead(const Cube& c) { return c.c[0] == 0 && c.v[0] == ~Word{0}; }
 
 // The cofactor by p of the cubes of a (all but a[skip]) and of d.
@@ -625,7 +638,6 @@ Block* irredundant(const Block* fl, const Block* d) {
 
 void covering_rows(const Vec<Cube>& regions, const Vec<Cube>& cands, const Block* fixed, CoverProblem& prob) {
     RowMaker rm;
-    if (std::getenv("EXTMIN_PRIMES")) rm.row_cap = 100000000;
     rm.prob = &prob;
     rm.self = -1;
     rm.to_unate = true;
@@ -751,14 +763,8 @@ Block* essentials(const Block* fl, const Block* d) {
 Block* split_outputs(const Block* fl) {
     logic::ListWriter out;
     for_cubes(fl, [&](Word* v, Word* c) {
-        for (int j = 0; j < no; ++j) {
-            if (!has_output(c, j)) continue;
-            const int off = static_cast<int>(out.slot()) * W;
-            logic::copy_words(out.tail->value + off, v, W);
-            logic::copy_words(out.tail->care + off, c, W);
-            for (int k = 0; k < wout; ++k) out.tail->care[off + win + k] = out_mask[k];
-            out.tail->care[off + win + j / 32] &= ~(Word{1} << (j % 32));
-        }
+        for (int j = 0; j < no; ++j)
+            if (has_output(c, j)) put_cube_for_output(out, v, c, j);
     });
     return out.finish();
 }
@@ -841,15 +847,20 @@ Block* last_gasp(const Block* f, const Block* d, const Block* r, bool raise_outp
 // Reduce, expand, irredundant while the cover shrinks; when one order of
 // reduction is stuck the next is tried, and the last gasp after all.
 // Every prime the loops make is kept in `pool` (for the final cover).
+// `steps` grows by a measure of the work of each pass (terms times the
+// terms they are checked against).
 void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int first_order, const Options& opt,
-             double t0, Block* pool) {
+             double t0, Block* pool, long& steps) {
     Cost best = cost_of(f);
     const int orders = 4;
+    const long against = (r ? logic::list_count(r) : 0) + logic::list_count(d);
     for (;;) {
         for (int stuck = 0, order = first_order; stuck < orders; order = (order + 1) % orders) {
             Block* g = reduce(f, d, order);
             take(g, expand(g, r, d, raise_outputs, f));
             logic::list_append(pool, g);
+            const long n = logic::list_count(g);
+            steps += n * (n + against);
             take(g, irredundant(g, d));
             const Cost c = cost_of(g);
             note(opt, "loop", g, t0);
@@ -905,10 +916,11 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
         // The loop from up to sixteen first orders of reduction, while the
         // runs so far leave time; the smallest result stays.
         Block* start = logic::list_copy(f);
-        improve(f, d, r, raise_outputs, 0, opt, t0, pool);
-        for (int first = 1; first < 16 && f->count > 0 && cpu_seconds() - t0 < 0.5; ++first) {
+        long steps = 0;
+        improve(f, d, r, raise_outputs, 0, opt, t0, pool, steps);
+        for (int first = 1; first < 16 && f->count > 0 && steps < LOOP_STEPS; ++first) {
             Block* g = logic::list_copy(start);
-            improve(g, d, r, raise_outputs, first, opt, t0, pool);
+            improve(g, d, r, raise_outputs, first, opt, t0, pool, steps);
             if (cost_of(g) < cost_of(f)) std::swap(g, f);
             logic::list_free(g);
         }
@@ -919,7 +931,7 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
     logic::list_append(pool, f);
     Block* cands = logic::list_sorted(pool);
     Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
-    if (cpu_seconds() - t0 < 0.6 && logic::list_count(cands) <= 1500 && logic::list_count(on) <= 600) {
+    if (logic::list_count(cands) <= 1500 && logic::list_count(on) <= 600) {
         Vec<Cube> cv = cube_index(cands);
         Vec<Cube> regions = cube_index(on);
         CoverProblem prob;
@@ -938,20 +950,20 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
     logic::list_free(on);
     logic::list_free(cands);
     logic::list_free(pool);
-    // The essentials come back; then fewer literals where that is free.
+    // The essentials come back.
     Block* dd = d0 ? logic::list_copy(d0) : logic::block_new();
     logic::list_append(f, e);
     logic::list_free(e);
     logic::list_free(d);
-    // The primes of the result and a minimum cover of ON by them: the
-    // exact mode always, the default mode when that is small enough to
-    // finish soon.
-    {
+    // Without an OFF-set, the primes of the result by consensus and a
+    // minimum cover of ON by them (with an OFF-set, listing them has
+    // failed already).
+    if (!r) {
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
         Stats xs;
         const bool small = logic::list_count(f) <= 300;
         Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || small ? 400000000 : 6000000,
-                                  opt.exact ? 400000 : 100000, opt.exact ? 0.0 : 0.3, xs);
+                                  opt.exact ? 400000 : 100000, opt.exact ? EXACT_SECONDS : 0.0, xs);
         logic::list_free(on);
         if (opt.exact) {
             st.primes = xs.primes;
@@ -966,8 +978,43 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
             logic::list_free(x);
         }
     }
+    if (r && opt.exact && opt.verbose)
+        std::fprintf(stderr, "extmin: exact search gave up; the result is heuristic\n");
     logic::list_free(dd);
     return f;
+}
+
+// Every prime of the function whose OFF-set is r (per output in
+// single-output mode); null when there are too many to list.
+Block* all_primes(const Block* r, const Options& opt) {
+    const long limit = opt.exact ? EXACT_PRIME_LIMIT : PRIME_LIMIT;
+    long work = opt.exact ? EXACT_PRIME_WORK : PRIME_WORK;
+    if (!opt.single) return primes_from_offset(r, limit, work);
+    // One output at a time: its OFF terms alone, so that its primes are
+    // those of the output on its own.
+    logic::ListWriter out;
+    long found = 0;
+    for (int j = 0; j < no; ++j) {
+        logic::ListWriter rj;
+        for_cubes(r, [&](Word* v, Word* c) {
+            if (has_output(c, j)) put_cube_for_output(rj, v, c, j);
+        });
+        Block* rl = rj.finish();
+        long used = 0;
+        Block* pj = primes_from_offset(rl, limit - found, work, &used);
+        logic::list_free(rl);
+        work -= used;
+        if (!pj) {
+            logic::list_free(out.finish());
+            return nullptr;
+        }
+        for_cubes(pj, [&](Word* v, Word* c) {
+            put_cube_for_output(out, v, c, j);
+            ++found;
+        });
+        logic::list_free(pj);
+    }
+    return out.finish();
 }
 
 }  // namespace
@@ -1003,13 +1050,9 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     note(opt, "expand", f, t0);
     take(f, irredundant(f, d));
     note(opt, "irredundant", f, t0);
-    // Every prime, when the OFF-set is known and they are not too many.
-    Block* primes = r ? primes_from_offset(r, opt.exact ? 400000 : 100000, opt.exact ? 4000000000L : (std::getenv("EXTMIN_WORK") ? std::atol(std::getenv("EXTMIN_WORK")) : 40000000L)) : nullptr;
-    if (primes && opt.single) {
-        Block* sp = split_outputs(primes);
-        logic::list_free(primes);
-        primes = sp;
-    }
+    // Every prime, when the OFF-set is known and they are not too many, and
+    // the smallest cover by them that the search finds; else the loop.
+    Block* primes = r ? all_primes(r, opt) : nullptr;
     if (primes) {
         st.primes = logic::list_count(primes);
         if (opt.verbose)
@@ -1018,18 +1061,19 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         lim.improve = opt.exact ? 20000 : 2000;
         lim.nodes = opt.exact ? 10000000 : 20000;
         lim.search_size = opt.exact ? 0 : 2000;
+        lim.seconds = opt.exact ? EXACT_SECONDS : 0;
         bool proven = false;
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
         Block* x = cover_by_primes(on, d, primes, f, lim, proven);
         logic::list_free(on);
-        if (logic::list_count(x) <= logic::list_count(f)) {
+        logic::list_free(primes);
+        if (x && logic::list_count(x) <= logic::list_count(f)) {
             take(f, x);
             st.proven = proven;
-        } else {
+        } else if (x) {
             logic::list_free(x);
         }
-        note(opt, proven ? "prime cover (minimum)" : "prime cover", f, t0);
-        logic::list_free(primes);
+        note(opt, st.proven ? "prime cover (minimum)" : "prime cover", f, t0);
     } else {
         if (opt.verbose && r) std::fprintf(stderr, "extmin: too many primes to list them all\n");
         f = heuristic(f, f0, d0, d, r, raise_outputs, opt, st, t0);

@@ -12,9 +12,6 @@
 #include "extmin/primecover.h"
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include "extmin/unate.h"
 
 namespace extmin {
@@ -360,7 +357,6 @@ Block* cover_by_primes(const Block* on, const Block* dc, Block* primes, const Bl
         const long n = add_missed(rows, terms, cl, 8, against_best ? &dropped : nullptr);
         logic::list_free(cl);
         if (n > 0) cover_reduce_rows(rows.prob);
-        if (std::getenv("EXTMIN_PRIMES")) std::fprintf(stderr, "  check: %zu cols, %ld new rows (rows %zu) %.3f\n", cols.size(), n, rows.prob.row_start.size() - 1, (double)std::clock() / CLOCKS_PER_SEC);
         return n == 0;
     };
     // Quick covers until one covers ON.

@@ -15,8 +15,6 @@
 #include "extmin/primes.h"
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace extmin {
 
@@ -88,9 +86,7 @@ struct Enumerator {
     // first; edges that a vertex chosen later meets move behind the live
     // part of the list until that vertex leaves.  False (nothing chosen)
     // when u would take some vertex's last edge.
-    long n_push = 0, n_fail = 0, n_scan = 0, n_uncov = 0;
     bool push(int u) {
-        ++n_push;
         const int d = static_cast<int>(chosen.size());
         U64 later[MAXVW] = {};
         const bool u_out = u >= 2 * ni;
@@ -104,7 +100,7 @@ struct Enumerator {
                 const int b0 = list_start[static_cast<std::size_t>(k)];
                 int& len = live_end[static_cast<std::size_t>(k)];
                 for (int t = b0; t < len;) {
-                    ++work; ++n_scan;
+                    ++work;
                     const U64* ge = edge_at(arena[static_cast<std::size_t>(t)]);
                     U64 x = 0;
                     for (int w = 0; w < vw; ++w) x |= ge[w] & later[w];
@@ -120,7 +116,7 @@ struct Enumerator {
                     }
                     ++t;
                 }
-                if (!kept) { ++n_fail; return false; }
+                if (!kept) return false;
             }
             later[ck / 64] |= U64{1} << (ck % 64);
         }
@@ -131,7 +127,7 @@ struct Enumerator {
             nu[w] = un[w] & ~hu[w];
             for (U64 b = un[w] & hu[w]; b; b &= b - 1) arena.push_back(w * 64 + __builtin_ctzll(b));
         }
-        work += ew; n_uncov += ew;
+        work += ew;
         live_end.push_back(static_cast<int>(arena.size()));
         list_start.push_back(static_cast<int>(arena.size()));
         chosen.push_back(u);
@@ -234,7 +230,6 @@ struct Enumerator {
         Vec<int> tryv;
         for (int w = 0; w < vw; ++w)
             for (U64 b = fe[w] & cand[static_cast<std::size_t>(w)]; b; b &= b - 1) tryv.push_back(w * 64 + __builtin_ctzll(b));
-        if (std::getenv("EXTMIN_REV") && tryv.back() >= 2 * ni) std::rotate(tryv.begin(), tryv.end() - 1, tryv.end());
         for (int u : tryv) allow(u, false);
         for (int u : tryv) {
             descend(u);
@@ -246,7 +241,8 @@ struct Enumerator {
 
 }  // namespace
 
-Block* primes_from_offset(const Block* r, long limit, long work_limit) {
+Block* primes_from_offset(const Block* r, long limit, long work_limit, long* used) {
+    if (used) *used = 0;
     Enumerator e;
     e.nv = 2 * ni + no;
     e.vw = (e.nv + 63) / 64;
@@ -257,10 +253,13 @@ Block* primes_from_offset(const Block* r, long limit, long work_limit) {
     const std::size_t vw = static_cast<std::size_t>(e.vw);
     Vec<U64> one(vw);
     Vec<int> size;
+    // The comparisons count as steps of the search: a large OFF-set gives up
+    // here already.
+    long work = 0;
     for (int j = 0; j < no; ++j) {
         const int first = e.ne;
         for_cubes(r, [&](Word* v, Word* c) {
-            if (!has_output(c, j)) return;
+            if (work > work_limit || !has_output(c, j)) return;
             std::fill(one.begin(), one.end(), 0);
             int n = 1;
             for (int x = 0; x < ni; ++x) {
@@ -272,6 +271,7 @@ Block* primes_from_offset(const Block* r, long limit, long work_limit) {
             }
             const int u = 2 * ni + j;
             one[static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
+            work += e.ne - first + 1;
             for (int g = first; g < e.ne; ++g) {
                 const U64* ge = &e.edge[static_cast<std::size_t>(g) * vw];
                 bool in_one = true, one_in = true;
@@ -286,6 +286,10 @@ Block* primes_from_offset(const Block* r, long limit, long work_limit) {
             size.push_back(n);
             ++e.ne;
         });
+        if (work > work_limit) {
+            if (used) *used = work;
+            return nullptr;
+        }
         // Edges that hold a later one leave.
         int k = first;
         for (int g = first; g < e.ne; ++g) {
@@ -304,6 +308,7 @@ Block* primes_from_offset(const Block* r, long limit, long work_limit) {
         // No OFF point: the universal term feeds every output.
         Word v[MAXW] = {}, c[MAXW] = {};
         put_cube(out, v, c);
+        if (used) *used = work;
         return out.finish();
     }
     e.ew = (e.ne + 63) / 64;
@@ -324,9 +329,10 @@ Block* primes_from_offset(const Block* r, long limit, long work_limit) {
     for (int u = 0; u < e.nv; ++u) e.allow(u, true);
     e.limit = limit;
     e.work_limit = work_limit;
+    e.work = work;
     e.out = &out;
     e.search();
-    if (std::getenv("EXTMIN_PRIMES")) std::fprintf(stderr, "edges %d found %ld work %ld push %ld fail %ld scan %ld uncov %ld\n", e.ne, e.found, e.work, e.n_push, e.n_fail, e.n_scan, e.n_uncov);
+    if (used) *used = e.work;
     Block* res = out.finish();
     if (e.aborted) {
         logic::list_free(res);

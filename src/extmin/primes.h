@@ -6,7 +6,8 @@ namespace extmin {
 
 // The primes of the function whose OFF-set (per output) is r: a new list,
 // or null when there are more than `limit` of them or the search takes
-// more than `work_limit` steps.
-Block* primes_from_offset(const Block* r, long limit, long work_limit);
+// more than `work_limit` steps.  `used`, when given, receives the steps
+// taken.
+Block* primes_from_offset(const Block* r, long limit, long work_limit, long* used = nullptr);
 
 }  // namespace extmin
