@@ -178,7 +178,7 @@ void drop_dominated_columns(Rows& rows, int ncols, long& work, bool& changed, Ve
 // row cannot be met.
 // `dom`, when given, receives for each column taken out the column that
 // took its place.
-bool reduce_all(Rows& rows, int ncols, Vec<int>& chosen, Vec<char>& picked, long work, Vec<int>* dom = nullptr) {
+bool reduce_all(Rows& rows, int ncols, Vec<int>& chosen, Vec<char>& picked, long& work, Vec<int>* dom = nullptr) {
     for (bool changed = true; changed && !rows.empty();) {
         changed = false;
         if (!take_essentials(rows, chosen, picked, changed)) return false;
@@ -392,18 +392,25 @@ int independent_rows(const Rows& rows, int ncols) {
 struct Search {
     int ncols;
     long limit;
+    long cells_limit = 0;       // 0: none
     std::clock_t deadline = 0;  // 0: none
     long nodes = 0;
+    long cells = 0;             // the cells of the rows of every node and its reductions
     bool aborted = false;
     Vec<int> best;  // a complete choice (reductions included)
 
     void run(Rows rows, Vec<int> chosen, Vec<char> picked) {
         if (aborted) return;
-        if (++nodes > limit || (deadline && (nodes & 15) == 0 && std::clock() > deadline)) {
+        for (const Row& r : rows) cells += static_cast<long>(r.size());
+        if (++nodes > limit || (cells_limit && cells > cells_limit) ||
+            (deadline && (nodes & 15) == 0 && std::clock() > deadline)) {
             aborted = true;
             return;
         }
-        if (!reduce_all(rows, ncols, chosen, picked, 2000000)) return;
+        long work = 2000000;
+        const bool ok = reduce_all(rows, ncols, chosen, picked, work);
+        cells += 2000000 - work;
+        if (!ok) return;
         if (chosen.size() >= best.size()) return;
         if (rows.empty()) {
             best = chosen;
@@ -498,7 +505,8 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
     Vec<int> chosen;
     Vec<char> picked(at(p.ncols), 0);
     Vec<int> dom(at(p.ncols), -1);
-    if (!reduce_all(rows, p.ncols, chosen, picked, 50000000, &dom)) return res;
+    long work = 50000000;
+    if (!reduce_all(rows, p.ncols, chosen, picked, work, &dom)) return res;
     // The given cover in the reduced problem: a column taken out stands for
     // the column that took its place.
     Vec<char> in_start(at(p.ncols), 0);
@@ -515,6 +523,7 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
     std::clock_t deadline = 0;
     if (lim.seconds > 0) deadline = std::clock() + static_cast<std::clock_t>(lim.seconds * CLOCKS_PER_SEC);
     long nodes_left = lim.nodes;
+    long cells_left = lim.cells;
     for (Rows& g : groups) {
         long gnnz = 0;
         for (const Row& r : g) gnnz += static_cast<long>(r.size());
@@ -550,16 +559,19 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
             if (s.sol.size() < sol.size()) sol = s.sol;
         }
         bool done = lb >= static_cast<int>(sol.size());
-        if (!done && nodes_left > 0 && (lim.search_size == 0 || gnnz <= lim.search_size)) {
+        if (!done && nodes_left > 0 && (lim.cells == 0 || cells_left > 0) &&
+            (lim.search_size == 0 || gnnz <= lim.search_size)) {
             Search bb;
             bb.ncols = p.ncols;
             bb.limit = nodes_left;
+            bb.cells_limit = lim.cells ? cells_left : 0;
             bb.deadline = deadline;
             bb.best = sol;
             bb.run(std::move(g), Vec<int>{}, Vec<char>(at(p.ncols), 0));
             sol = bb.best;
             done = !bb.aborted;
             nodes_left -= bb.nodes;
+            cells_left -= bb.cells;
         }
         if (!done) proven = false;
         best.insert(best.end(), sol.begin(), sol.end());

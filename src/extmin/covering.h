@@ -22,6 +22,7 @@ void cover_reduce_rows(CoverProblem& p);
 struct CoverLimits {
     long improve = 0;     // steps of local improvement after the greedy cover
     long nodes = 0;       // nodes of the branch-and-bound search (0: none)
+    long cells = 0;       // cells of the rows of all its nodes (0: no limit)
     long search_size = 0; // the search only for groups of at most this many cells (0: any)
     double seconds = 0;   // processor time of the search (0: no limit)
     unsigned seed = 0;    // varies the random choices of the improvement

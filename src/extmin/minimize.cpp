@@ -18,6 +18,8 @@ namespace extmin {
 
 namespace {
 
+// The OFF-set is built while it takes fewer steps and terms than this.
+constexpr long OFFSET_BUDGET = 600000;
 // The listing of every prime gives up beyond this many primes or steps (the
 // default mode stays within a second or so; the exact mode may take longer).
 constexpr long PRIME_LIMIT = 100000;
@@ -29,6 +31,9 @@ constexpr double EXACT_SECONDS = 20;
 // The loop of reduce, expand and irredundant starts again from other first
 // orders while its passes have taken fewer steps than this.
 constexpr long LOOP_STEPS = 20000000;
+// The covering search of the default mode visits at most this many cells
+// of covering rows.
+constexpr long COVER_CELLS = 5000000;
 
 
 bool dead(const Cube& c) { return c.c[0] == 0 && c.v[0] == ~Word{0}; }
@@ -962,8 +967,12 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
         Stats xs;
         const bool small = logic::list_count(f) <= 300;
-        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || small ? 400000000 : 6000000,
-                                  opt.exact ? 400000 : 100000, opt.exact ? EXACT_SECONDS : 0.0, xs);
+        CoverLimits lim;
+        lim.improve = 200;
+        lim.nodes = opt.exact ? 400000 : 100000;
+        lim.cells = opt.exact ? 0 : COVER_CELLS;
+        lim.seconds = opt.exact ? EXACT_SECONDS : 0.0;
+        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || small ? 400000000 : 6000000, lim, xs);
         logic::list_free(on);
         if (opt.exact) {
             st.primes = xs.primes;
@@ -1008,7 +1017,9 @@ Block* all_primes(const Block* r, const Options& opt) {
             logic::list_free(out.finish());
             return nullptr;
         }
+        // (A choice that leaves output j out is no term of it.)
         for_cubes(pj, [&](Word* v, Word* c) {
+            if (!has_output(c, j)) return;
             put_cube_for_output(out, v, c, j);
             ++found;
         });
@@ -1029,12 +1040,14 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     }
     const bool raise_outputs = !opt.single;
     Block* r = nullptr;
-    if (r0) {
+    if (opt.without_offset) {
+        st.offset_built = false;
+    } else if (r0) {
         r = logic::list_copy(r0);
         st.offset_built = true;
     } else {
         Block* fd = list_union(f, d);
-        r = offset(fd, 600000);
+        r = offset(fd, OFFSET_BUDGET);
         logic::list_free(fd);
         st.offset_built = r != nullptr;
     }
@@ -1052,7 +1065,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     note(opt, "irredundant", f, t0);
     // Every prime, when the OFF-set is known and they are not too many, and
     // the smallest cover by them that the search finds; else the loop.
-    Block* primes = r ? all_primes(r, opt) : nullptr;
+    Block* primes = r && !opt.loop_only ? all_primes(r, opt) : nullptr;
     if (primes) {
         st.primes = logic::list_count(primes);
         if (opt.verbose)
@@ -1075,7 +1088,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         }
         note(opt, st.proven ? "prime cover (minimum)" : "prime cover", f, t0);
     } else {
-        if (opt.verbose && r) std::fprintf(stderr, "extmin: too many primes to list them all\n");
+        if (opt.verbose && r && !opt.loop_only) std::fprintf(stderr, "extmin: too many primes to list them all\n");
         f = heuristic(f, f0, d0, d, r, raise_outputs, opt, st, t0);
     }
     logic::list_free(d);
