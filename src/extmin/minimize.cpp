@@ -35,7 +35,6 @@ constexpr long LOOP_STEPS = 20000000;
 // of covering rows.
 constexpr long COVER_CELLS = 5000000;
 
-
 bool dead(const Cube& c) { return c.c[0] == 0 && c.v[0] == ~Word{0}; }
 
 // The cofactor by p of the cubes of a (all but a[skip]) and of d.
@@ -919,7 +918,8 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
     Block* pool = logic::list_copy(f);
     {
         // The loop from up to sixteen first orders of reduction, while the
-        // runs so far leave time; the smallest result stays.
+        // runs so far have taken fewer than LOOP_STEPS steps; the smallest
+        // result stays.
         Block* start = logic::list_copy(f);
         long steps = 0;
         improve(f, d, r, raise_outputs, 0, opt, t0, pool, steps);
