@@ -336,6 +336,17 @@ constexpr int SKIPPED = -2;
 int run_program(const std::string& exe, const Case& c, const fs::path& base, const fs::path& dir,
                 const fs::path& out, const fs::path& err, std::string& note) {
     bool asan = sanitized(exe);
+    // The unprivileged user may not reach the program where it was built (a
+    // checkout in a private directory): it runs a copy in the case's own
+    // directory then, under the same name in argv[0].
+    std::string prog = exe;
+    if (needs_drop(c)) {
+        const fs::path copy = base / "program";
+        std::error_code ec;
+        fs::copy_file(exe, copy, fs::copy_options::overwrite_existing, ec);
+        if (ec || chmod(copy.c_str(), 0755) != 0) fail_setup("cannot copy the program for the unprivileged run");
+        prog = copy.string();
+    }
     pid_t pid = fork();
     if (pid < 0) fail_setup("fork failed");
     if (pid == 0) {
@@ -355,7 +366,7 @@ int run_program(const std::string& exe, const Case& c, const fs::path& base, con
         argv.push_back(const_cast<char*>(exe.c_str()));
         for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
+        execv(prog.c_str(), argv.data());
         _exit(127);
     }
     int st = 0;
