@@ -36,6 +36,7 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/bench_logic
 	$(BENCH_BUILD)/bench/bench_minimize
+	bench/speed/run $(BENCH_BUILD)/zarb
 
 # Fuzzes both targets for FUZZ_SECONDS each with AFL++ and checks every kept
 # input with the sanitizers (fuzz/README.md); fails on any finding.

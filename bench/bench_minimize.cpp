@@ -26,6 +26,8 @@
 
 #include "bench_common.h"
 #include "cells/cell.h"
+#include "logic/bf.h"
+#include "minimize/minimize.h"
 #include "pla_load.h"
 
 namespace {

@@ -32,6 +32,7 @@ bool failure_reported = false;
 // becomes 2.
 void write_failure() {
     write_failed = true;
+    if (failure_hook) failure_hook(Failure::Write);
     if (failure_reported) return;
     failure_reported = true;
     if (!run_ending) report(Msg::WriteError, Severity::Fatal, nullptr);

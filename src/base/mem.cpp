@@ -16,6 +16,7 @@ long mem_in_use = 0;
 long mem_peak = 0;
 
 [[noreturn]] static void out_of_memory() {
+    if (failure_hook) failure_hook(Failure::Memory);
     if (base::error_stream != stdout) {
         out_text(stdout, "\n** error insufficient memory\n");
         out_flush(stdout);

@@ -35,6 +35,7 @@ SrcPos stmt_pos;
 SrcPos op_pos;
 
 bool run_ending = false;
+void (*failure_hook)(Failure) = nullptr;
 
 namespace {
 

@@ -48,6 +48,12 @@ extern SrcPos op_pos;
 // Set once exit_run or close_and_exit has begun to end the run.
 extern bool run_ending;
 
+// A program other than zarb that is built on these folders (extmin) ends
+// its own way on the two failures that they meet by themselves: when set,
+// failure_hook is called instead of the report, and does not return.
+enum class Failure { Memory, Write };
+extern void (*failure_hook)(Failure what);
+
 // Never return.
 [[noreturn]] void exit_run(int status);
 [[noreturn]] void close_and_exit(int status);

@@ -1,6 +1,8 @@
-// Unate covering by reductions and branch and bound.
+// Unate covering: reductions, greedy covers improved by local search, and a
+// bounded branch and bound.
 #include "extmin/covering.h"
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 namespace extmin {
@@ -19,236 +21,564 @@ namespace {
 using Row = Vec<int>;
 using Rows = Vec<Row>;
 
-bool subset(const Row& a, const Row& b) {  // a within b, both sorted
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+bool contains_sorted(const Row& r, int x) { return std::binary_search(r.begin(), r.end(), x); }
+
+// a within b, both sorted.
+template <class A, class B>
+bool subset(const A& a, const B& b) {
+    if (a.size() > b.size()) return false;
     std::size_t j = 0;
+    const std::size_t nb = b.size();
     for (int x : a) {
-        while (j < b.size() && b[j] < x) ++j;
-        if (j == b.size() || b[j] != x) return false;
+        while (j < nb && b[j] < x) ++j;
+        if (j == nb || b[j] != x) return false;
         ++j;
     }
     return true;
 }
 
-struct Search {
-    int ncols;
-    long limit;
-    std::clock_t deadline = 0;  // 0: none
-    long nodes = 0;
-    bool aborted = false;
-    Vec<int> best;
-    bool have_best = false;
-    Vec<int> mark;  // scratch, per column
+// A run of ints inside an index.
+struct Span {
+    const int* b;
+    const int* e;
+    const int* begin() const { return b; }
+    const int* end() const { return e; }
+    std::size_t size() const { return static_cast<std::size_t>(e - b); }
+    bool empty() const { return b == e; }
+    int operator[](std::size_t i) const { return b[i]; }
+};
 
-    // Greedy completion: the column in most rows, until every row is met;
-    // then chosen columns that became unnecessary are dropped.
-    Vec<int> greedy(const Rows& rows) {
-        Vec<int> chosen;
-        Vec<char> done(rows.size(), 0);
-        std::size_t left = rows.size();
-        Vec<int> cnt(static_cast<std::size_t>(ncols), 0);
+// For every column, the rows that hold it (increasing), in one array.
+struct Index {
+    Vec<int> start, items;
+    Span operator[](std::size_t c) const { return Span{items.data() + start[c], items.data() + start[c + 1]}; }
+};
+
+Index column_index(const Rows& rows, int ncols) {
+    Index idx;
+    idx.start.assign(at(ncols) + 1, 0);
+    for (const Row& r : rows)
+        for (int c : r) ++idx.start[at(c) + 1];
+    for (std::size_t c = 0; c < at(ncols); ++c) idx.start[c + 1] += idx.start[c];
+    idx.items.resize(at(idx.start[at(ncols)]));
+    Vec<int> fill(idx.start.begin(), idx.start.end() - 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int c : rows[r]) idx.items[at(fill[at(c)]++)] = static_cast<int>(r);
+    return idx;
+}
+
+// ---- reductions ----
+
+// Rows that hold a chosen column leave.
+void drop_met_rows(Rows& rows, const Vec<char>& picked) {
+    Rows keep;
+    for (Row& r : rows) {
+        bool met = false;
+        for (int c : r)
+            if (picked[at(c)]) {
+                met = true;
+                break;
+            }
+        if (!met) keep.push_back(std::move(r));
+    }
+    rows.swap(keep);
+}
+
+// Rows with a single column choose it.  False when a row is empty.
+bool take_essentials(Rows& rows, Vec<int>& chosen, Vec<char>& picked, bool& changed) {
+    bool any = false;
+    for (const Row& r : rows) {
+        if (r.empty()) return false;
+        if (r.size() == 1 && !picked[at(r[0])]) {
+            picked[at(r[0])] = 1;
+            chosen.push_back(r[0]);
+            any = true;
+        }
+    }
+    if (any) {
+        drop_met_rows(rows, picked);
+        changed = true;
+    }
+    return true;
+}
+
+// Equal rows once, and no row that holds another row (it is met with it).
+void drop_dominated_rows(Rows& rows, int ncols, long& work, bool& changed) {
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+    const std::size_t before = rows.size();
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    Index idx = column_index(rows, ncols);
+    Vec<char> dead(rows.size(), 0);
+    for (std::size_t s = 0; s < rows.size() && work > 0; ++s) {
+        if (dead[s]) continue;
+        const Row& rs = rows[s];
+        int best = rs[0];
+        for (int c : rs)
+            if (idx[at(c)].size() < idx[at(best)].size()) best = c;
+        for (int r : idx[at(best)]) {
+            const std::size_t ru = at(r);
+            if (ru <= s || dead[ru] || rows[ru].size() == rs.size()) continue;
+            work -= static_cast<long>(rs.size());
+            if (subset(rs, rows[ru])) dead[ru] = 1;
+        }
+    }
+    Rows keep;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (!dead[r]) keep.push_back(std::move(rows[r]));
+    if (keep.size() != before) changed = true;
+    rows.swap(keep);
+}
+
+// A column whose rows all hold another column can go (the other does at
+// least as much); of columns with equal rows the lowest stays.
+void drop_dominated_columns(Rows& rows, int ncols, long& work, bool& changed, Vec<int>* dom) {
+    Index idx = column_index(rows, ncols);
+    Vec<char> dead(at(ncols), 0);
+    Vec<int> order;
+    for (int c = 0; c < ncols; ++c)
+        if (!idx[at(c)].empty()) order.push_back(c);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return idx[at(a)].size() != idx[at(b)].size() ? idx[at(a)].size() < idx[at(b)].size() : a > b;
+    });
+    bool any = false;
+    for (int a : order) {
+        if (work <= 0) break;
+        const Span ra = idx[at(a)];
+        // The dominating column lies in every row of a: look in the shortest.
+        int rs = ra[0];
+        for (int r : ra)
+            if (rows[at(r)].size() < rows[at(rs)].size()) rs = r;
+        for (int b : rows[at(rs)]) {
+            if (b == a || dead[at(b)]) continue;
+            const Span rb = idx[at(b)];
+            if (rb.size() < ra.size() || (rb.size() == ra.size() && b > a)) continue;
+            work -= static_cast<long>(ra.size());
+            if (subset(ra, rb)) {
+                dead[at(a)] = 1;
+                if (dom) (*dom)[at(a)] = b;
+                any = true;
+                break;
+            }
+        }
+    }
+    if (!any) return;
+    changed = true;
+    for (Row& r : rows) {
+        std::size_t k = 0;
+        for (int c : r)
+            if (!dead[at(c)]) r[k++] = c;
+        r.resize(k);
+    }
+}
+
+// All three until none applies (or the work runs out).  False when some
+// row cannot be met.
+// `dom`, when given, receives for each column taken out the column that
+// took its place.
+bool reduce_all(Rows& rows, int ncols, Vec<int>& chosen, Vec<char>& picked, long& work, Vec<int>* dom = nullptr) {
+    for (bool changed = true; changed && !rows.empty();) {
+        changed = false;
+        if (!take_essentials(rows, chosen, picked, changed)) return false;
+        if (rows.empty() || work <= 0) break;
+        drop_dominated_rows(rows, ncols, work, changed);
+        if (work <= 0) break;
+        drop_dominated_columns(rows, ncols, work, changed, dom);
+    }
+    for (const Row& r : rows)
+        if (r.empty()) return false;
+    return true;
+}
+
+// ---- greedy covers and local improvement ----
+
+struct Rng {
+    std::uint64_t s = 0x9E3779B97F4A7C15ull;
+    std::uint32_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return static_cast<std::uint32_t>(s >> 11);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+};
+
+struct Solver {
+    const Rows& rows;
+    int ncols;
+    Index idx;            // column -> rows
+    Vec<int> cov;         // per row: chosen columns that hold it
+    Vec<char> in;         // per column: chosen
+    Vec<int> sol;         // the chosen columns
+    Rng rng;
+
+    Solver(const Rows& r, int n) : rows(r), ncols(n), idx(column_index(r, n)) {}
+
+    void clear() {
+        cov.assign(rows.size(), 0);
+        in.assign(at(ncols), 0);
+        sol.clear();
+    }
+    void add(int c) {
+        in[at(c)] = 1;
+        sol.push_back(c);
+        for (int r : idx[at(c)]) ++cov[at(r)];
+    }
+    void remove(int c) {
+        in[at(c)] = 0;
+        sol.erase(std::find(sol.begin(), sol.end(), c));
+        for (int r : idx[at(c)]) --cov[at(r)];
+    }
+
+    // Covers the rows not yet met, taking each time the column that meets
+    // most of them (ties: the first, or a random one when `shuffle`).  With
+    // `scarce`, the column is chosen among those of the row with fewest
+    // columns.
+    void complete(const Vec<int>& open_rows, bool scarce, bool shuffle) {
+        Vec<int> cnt(at(ncols), 0);
+        Vec<int> cols;
+        for (int r : open_rows)
+            for (int c : rows[at(r)]) {
+                if (cnt[at(c)] == 0) cols.push_back(c);
+                ++cnt[at(c)];
+            }
+        std::size_t left = 0;
+        for (int r : open_rows)
+            if (cov[at(r)] == 0) ++left;
+        // Rows met meanwhile no longer count.
+        for (int r : open_rows)
+            if (cov[at(r)] > 0)
+                for (int c : rows[at(r)]) --cnt[at(c)];
         while (left > 0) {
-            std::fill(cnt.begin(), cnt.end(), 0);
-            for (std::size_t r = 0; r < rows.size(); ++r)
-                if (!done[r])
-                    for (int c : rows[r]) cnt[static_cast<std::size_t>(c)] += 1;
-            int bc = -1;
-            for (int c = 0; c < ncols; ++c)
-                if (cnt[static_cast<std::size_t>(c)] > 0 &&
-                    (bc < 0 || cnt[static_cast<std::size_t>(c)] > cnt[static_cast<std::size_t>(bc)]))
-                    bc = c;
-            chosen.push_back(bc);
-            for (std::size_t r = 0; r < rows.size(); ++r)
-                if (!done[r] && std::binary_search(rows[r].begin(), rows[r].end(), bc)) {
-                    done[r] = 1;
+            int best = -1, ties = 0;
+            auto consider = [&](int c) {
+                if (cnt[at(c)] <= 0) return;
+                if (best < 0 || cnt[at(c)] > cnt[at(best)]) {
+                    best = c;
+                    ties = 1;
+                } else if (cnt[at(c)] == cnt[at(best)] && shuffle && rng.below(++ties) == 0) {
+                    best = c;
+                }
+            };
+            if (scarce) {
+                int rr = -1;
+                for (int r : open_rows)
+                    if (cov[at(r)] == 0 && (rr < 0 || rows[at(r)].size() < rows[at(rr)].size())) rr = r;
+                for (int c : rows[at(rr)]) consider(c);
+            } else {
+                for (int c : cols) consider(c);
+            }
+            add(best);
+            for (int r : idx[at(best)])
+                if (cov[at(r)] == 1) {
+                    // r was open (when it is one of open_rows): it no longer counts.
+                    if (!std::binary_search(open_rows.begin(), open_rows.end(), r)) continue;
                     --left;
+                    for (int c : rows[at(r)]) --cnt[at(c)];
                 }
         }
-        // Drop columns whose rows all hold another chosen column (latest first).
-        for (std::size_t k = chosen.size(); k-- > 0;) {
-            const int c = chosen[k];
+    }
+
+    // Chosen columns every row of which another chosen column meets leave
+    // (those meeting fewest rows first).
+    void drop_redundant(const Vec<int>& which) {
+        Vec<int> cs = which;
+        std::sort(cs.begin(), cs.end(), [&](int a, int b) {
+            return idx[at(a)].size() != idx[at(b)].size() ? idx[at(a)].size() < idx[at(b)].size() : a < b;
+        });
+        for (int c : cs) {
+            if (!in[at(c)]) continue;
             bool needed = false;
-            for (const Row& r : rows) {
-                if (!std::binary_search(r.begin(), r.end(), c)) continue;
-                bool other = false;
-                for (int d : chosen)
-                    if (d != c && std::binary_search(r.begin(), r.end(), d)) {
-                        other = true;
-                        break;
-                    }
-                if (!other) {
+            for (int r : idx[at(c)])
+                if (cov[at(r)] == 1) {
                     needed = true;
                     break;
                 }
-            }
-            if (!needed) chosen.erase(chosen.begin() + static_cast<long>(k));
+            if (!needed) remove(c);
         }
-        return chosen;
     }
 
-    // Rows pairwise without a common column: a lower bound of what is left.
-    int independent_rows(const Rows& rows) {
-        Vec<std::size_t> order(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return rows[a].size() < rows[b].size(); });
-        std::fill(mark.begin(), mark.end(), 0);
-        int n = 0;
-        for (std::size_t i : order) {
-            bool free = true;
-            for (int c : rows[i])
-                if (mark[static_cast<std::size_t>(c)]) {
-                    free = false;
-                    break;
-                }
-            if (!free) continue;
-            ++n;
-            for (int c : rows[i]) mark[static_cast<std::size_t>(c)] = 1;
-        }
-        return n;
+    Vec<int> greedy(bool scarce) {
+        clear();
+        Vec<int> all(rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) all[r] = static_cast<int>(r);
+        complete(all, scarce, false);
+        drop_redundant(sol);
+        return sol;
     }
 
-    // Essential columns and dominated rows and columns, until none is left.
-    // False when a row lost every column.
-    bool reduce(Rows& rows, Vec<int>& chosen) {
-        for (bool changed = true; changed;) {
-            changed = false;
-            // Essential columns.
-            for (std::size_t r = 0; r < rows.size(); ++r) {
-                if (rows[r].empty()) return false;
-                if (rows[r].size() != 1) continue;
-                const int c = rows[r][0];
-                chosen.push_back(c);
-                Rows keep;
-                for (Row& x : rows)
-                    if (!std::binary_search(x.begin(), x.end(), c)) keep.push_back(std::move(x));
-                rows.swap(keep);
-                changed = true;
-                r = static_cast<std::size_t>(-1);
+    // Takes out a chosen column and a few chosen neighbours (columns that
+    // meet rows it meets), covers what they left open greedily with random
+    // ties, drops what became redundant; keeps the change when the cover
+    // did not grow.
+    void improve(long steps) {
+        Vec<int> open, out_cols, touched;
+        for (long s = 0; s < steps && !sol.empty(); ++s) {
+            const Vec<int> before = sol;
+            const int c1 = sol[at(rng.below(static_cast<int>(sol.size())))];
+            out_cols.clear();
+            out_cols.push_back(c1);
+            // Neighbours: chosen columns meeting a row of c1.
+            Vec<int> nb;
+            for (int r : idx[at(c1)])
+                for (int c : rows[at(r)])
+                    if (in[at(c)] && c != c1 && std::find(nb.begin(), nb.end(), c) == nb.end()) nb.push_back(c);
+            // Or chosen columns meeting a row that a column of c1's rows meets.
+            if (nb.empty()) {
+                const Span rr = idx[at(c1)];
+                const int r0 = rr[at(rng.below(static_cast<int>(rr.size())))];
+                for (int b : rows[at(r0)])
+                    for (int r : idx[at(b)])
+                        for (int c : rows[at(r)])
+                            if (in[at(c)] && c != c1 && std::find(nb.begin(), nb.end(), c) == nb.end()) nb.push_back(c);
             }
-            if (rows.empty()) return true;
-            // Dominated rows: a row that holds another row is met with it.
-            std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-                return a.size() != b.size() ? a.size() < b.size() : a < b;
-            });
-            if (rows.size() <= 1500) {
-                Vec<char> gone(rows.size(), 0);
-                for (std::size_t i = 0; i < rows.size(); ++i) {
-                    if (gone[i]) continue;
-                    for (std::size_t j = i + 1; j < rows.size(); ++j)
-                        if (!gone[j] && subset(rows[i], rows[j])) gone[j] = 1;
-                }
-                Rows keep;
-                for (std::size_t i = 0; i < rows.size(); ++i)
-                    if (!gone[i]) keep.push_back(std::move(rows[i]));
-                if (keep.size() != rows.size()) changed = true;
-                rows.swap(keep);
+            const int extra = 1 + rng.below(3);
+            for (int k = 0; k < extra && !nb.empty(); ++k) {
+                const int i = rng.below(static_cast<int>(nb.size()));
+                out_cols.push_back(nb[at(i)]);
+                nb.erase(nb.begin() + i);
             }
-            // Dominated columns: a column whose rows all hold another column.
-            Vec<int> cols;
-            for (const Row& r : rows)
-                for (int c : r) cols.push_back(c);
-            std::sort(cols.begin(), cols.end());
-            cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
-            if (cols.size() > 300) continue;
-            Rows in(cols.size());  // rows of each column
-            for (std::size_t r = 0; r < rows.size(); ++r)
-                for (int c : rows[r])
-                    in[static_cast<std::size_t>(std::lower_bound(cols.begin(), cols.end(), c) - cols.begin())]
-                        .push_back(static_cast<int>(r));
-            Vec<char> dead(cols.size(), 0);
-            for (std::size_t i = 0; i < cols.size(); ++i)
-                for (std::size_t j = 0; j < cols.size() && !dead[i]; ++j) {
-                    if (i == j || dead[j]) continue;
-                    if (in[i].size() > in[j].size()) continue;
-                    if (in[i].size() == in[j].size() && j > i) continue;  // equal: keep the lower
-                    if (subset(in[i], in[j])) dead[i] = 1;
-                }
-            bool any = false;
-            for (std::size_t i = 0; i < cols.size(); ++i)
-                if (dead[i]) any = true;
-            if (!any) continue;
-            for (Row& r : rows) {
-                Row nr;
-                for (int c : r)
-                    if (!dead[static_cast<std::size_t>(std::lower_bound(cols.begin(), cols.end(), c) - cols.begin())])
-                        nr.push_back(c);
-                r.swap(nr);
+            for (int c : out_cols) remove(c);
+            open.clear();
+            for (int c : out_cols)
+                for (int r : idx[at(c)])
+                    if (cov[at(r)] == 0) open.push_back(r);
+            std::sort(open.begin(), open.end());
+            open.erase(std::unique(open.begin(), open.end()), open.end());
+            const std::size_t kept = sol.size();
+            complete(open, false, true);
+            // Columns near the change may have become redundant.
+            touched.assign(sol.begin() + static_cast<long>(kept), sol.end());
+            for (int r : open)
+                for (int c : rows[at(r)])
+                    if (in[at(c)]) touched.push_back(c);
+            std::sort(touched.begin(), touched.end());
+            touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+            drop_redundant(touched);
+            if (sol.size() > before.size()) {
+                // Back to the cover before the step.
+                while (!sol.empty()) remove(sol.back());
+                for (int c : before) add(c);
             }
-            changed = true;
-        }
-        return true;
-    }
-
-    void run(Rows rows, Vec<int> chosen) {
-        if (aborted) return;
-        if (++nodes > limit || (deadline && (nodes & 15) == 0 && std::clock() > deadline)) {
-            aborted = true;
-            return;
-        }
-        if (!reduce(rows, chosen)) return;
-        if (have_best && chosen.size() >= best.size()) return;
-        if (rows.empty()) {
-            best = chosen;
-            have_best = true;
-            return;
-        }
-        const int lb = static_cast<int>(chosen.size()) + independent_rows(rows);
-        if (have_best && lb >= static_cast<int>(best.size())) return;
-        // Branch on the column of the shortest row that is in most rows.
-        std::size_t sr = 0;
-        for (std::size_t r = 1; r < rows.size(); ++r)
-            if (rows[r].size() < rows[sr].size()) sr = r;
-        Vec<int> cnt(static_cast<std::size_t>(ncols), 0);
-        for (const Row& r : rows)
-            for (int c : r) ++cnt[static_cast<std::size_t>(c)];
-        int bc = rows[sr][0];
-        for (int c : rows[sr])
-            if (cnt[static_cast<std::size_t>(c)] > cnt[static_cast<std::size_t>(bc)]) bc = c;
-        {
-            Rows with;
-            for (const Row& r : rows)
-                if (!std::binary_search(r.begin(), r.end(), bc)) with.push_back(r);
-            Vec<int> ch = chosen;
-            ch.push_back(bc);
-            run(std::move(with), std::move(ch));
-        }
-        {
-            Rows without = rows;
-            for (Row& r : without) r.erase(std::remove(r.begin(), r.end(), bc), r.end());
-            run(std::move(without), chosen);
         }
     }
 };
 
+// Rows pairwise without a common column: a lower bound.
+int independent_rows(const Rows& rows, int ncols) {
+    Vec<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows[a].size() < rows[b].size(); });
+    Vec<char> mark(at(ncols), 0);
+    int n = 0;
+    for (std::size_t i : order) {
+        bool free = true;
+        for (int c : rows[i])
+            if (mark[at(c)]) {
+                free = false;
+                break;
+            }
+        if (!free) continue;
+        ++n;
+        for (int c : rows[i]) mark[at(c)] = 1;
+    }
+    return n;
+}
+
+// ---- branch and bound ----
+
+struct Search {
+    int ncols;
+    long limit;
+    long cells_limit = 0;       // 0: none
+    std::clock_t deadline = 0;  // 0: none
+    long nodes = 0;
+    long cells = 0;             // the cells of the rows of every node and its reductions
+    bool aborted = false;
+    Vec<int> best;  // a complete choice (reductions included)
+
+    void run(Rows rows, Vec<int> chosen, Vec<char> picked) {
+        if (aborted) return;
+        for (const Row& r : rows) cells += static_cast<long>(r.size());
+        if (++nodes > limit || (cells_limit && cells > cells_limit) ||
+            (deadline && (nodes & 15) == 0 && std::clock() > deadline)) {
+            aborted = true;
+            return;
+        }
+        long work = 2000000;
+        const bool ok = reduce_all(rows, ncols, chosen, picked, work);
+        cells += 2000000 - work;
+        if (!ok) return;
+        if (chosen.size() >= best.size()) return;
+        if (rows.empty()) {
+            best = chosen;
+            return;
+        }
+        const int lb = static_cast<int>(chosen.size()) + independent_rows(rows, ncols);
+        if (lb >= static_cast<int>(best.size())) return;
+        // Branch on the column of the shortest row that is in most rows.
+        std::size_t sr = 0;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            if (rows[r].size() < rows[sr].size()) sr = r;
+        Vec<int> cnt(at(ncols), 0);
+        for (const Row& r : rows)
+            for (int c : r) ++cnt[at(c)];
+        int bc = rows[sr][0];
+        for (int c : rows[sr])
+            if (cnt[at(c)] > cnt[at(bc)]) bc = c;
+        {
+            Rows with;
+            for (const Row& r : rows)
+                if (!contains_sorted(r, bc)) with.push_back(r);
+            Vec<int> ch = chosen;
+            ch.push_back(bc);
+            Vec<char> pk = picked;
+            pk[at(bc)] = 1;
+            run(std::move(with), std::move(ch), std::move(pk));
+        }
+        {
+            for (Row& r : rows) r.erase(std::remove(r.begin(), r.end(), bc), r.end());
+            run(std::move(rows), std::move(chosen), std::move(picked));
+        }
+    }
+};
+
+// The rows in groups that share no column (each solved on its own).
+Vec<Rows> components(Rows& rows, int ncols) {
+    Vec<int> parent(at(ncols));
+    for (int c = 0; c < ncols; ++c) parent[at(c)] = c;
+    auto find = [&](int c) {
+        while (parent[at(c)] != c) {
+            parent[at(c)] = parent[at(parent[at(c)])];
+            c = parent[at(c)];
+        }
+        return c;
+    };
+    for (const Row& r : rows)
+        for (std::size_t k = 1; k < r.size(); ++k) {
+            const int a = find(r[0]), b = find(r[k]);
+            if (a != b) parent[at(a)] = b;
+        }
+    Vec<int> group(at(ncols), -1);
+    Vec<Rows> out;
+    for (Row& r : rows) {
+        const int root = find(r[0]);
+        if (group[at(root)] < 0) {
+            group[at(root)] = static_cast<int>(out.size());
+            out.emplace_back();
+        }
+        out[at(group[at(root)])].push_back(std::move(r));
+    }
+    rows.clear();
+    return out;
+}
+
 }  // namespace
 
-CoverResult cover_solve(const CoverProblem& p, long node_limit, double seconds) {
-    Search s;
-    s.ncols = p.ncols;
-    s.limit = node_limit;
-    if (seconds > 0) s.deadline = std::clock() + static_cast<std::clock_t>(seconds * CLOCKS_PER_SEC);
-    s.mark.assign(static_cast<std::size_t>(p.ncols), 0);
+void cover_reduce_rows(CoverProblem& p) {
     Rows rows;
     const std::size_t nrows = p.row_start.empty() ? 0 : p.row_start.size() - 1;
     for (std::size_t r = 0; r < nrows; ++r)
         rows.push_back(Row(p.cells.begin() + p.row_start[r], p.cells.begin() + p.row_start[r + 1]));
-    CoverResult res;
-    // A first solution from the reductions and the greedy rule.
-    Vec<int> chosen;
-    Rows red = rows;
-    if (!s.reduce(red, chosen)) {
-        res.proven = false;
-        return res;  // a row without columns: no cover exists
+    long work = 100000000;
+    bool changed = false;
+    drop_dominated_rows(rows, p.ncols, work, changed);
+    if (!changed) return;
+    p.cells.clear();
+    p.row_start.clear();
+    p.row_start.push_back(0);
+    for (const Row& r : rows) {
+        p.cells.insert(p.cells.end(), r.begin(), r.end());
+        p.row_start.push_back(static_cast<int>(p.cells.size()));
     }
-    Vec<int> g = s.greedy(red);
-    s.best = chosen;
-    s.best.insert(s.best.end(), g.begin(), g.end());
-    s.have_best = true;
-    const bool trivial = red.empty();
-    if (node_limit > 0 && !trivial) s.run(std::move(red), chosen);
-    res.cols = s.best;
-    std::sort(res.cols.begin(), res.cols.end());
-    res.proven = trivial || (node_limit > 0 && !s.aborted);
+}
+
+CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec<int>* start) {
+    CoverResult res;
+    res.proven = false;
+    Rows rows;
+    const std::size_t nrows = p.row_start.empty() ? 0 : p.row_start.size() - 1;
+    for (std::size_t r = 0; r < nrows; ++r)
+        rows.push_back(Row(p.cells.begin() + p.row_start[r], p.cells.begin() + p.row_start[r + 1]));
+    Vec<int> chosen;
+    Vec<char> picked(at(p.ncols), 0);
+    Vec<int> dom(at(p.ncols), -1);
+    long work = 50000000;
+    if (!reduce_all(rows, p.ncols, chosen, picked, work, &dom)) return res;
+    // The given cover in the reduced problem: a column taken out stands for
+    // the column that took its place.
+    Vec<char> in_start(at(p.ncols), 0);
+    if (start)
+        for (int c : *start) {
+            while (dom[at(c)] >= 0) c = dom[at(c)];
+            in_start[at(c)] = 1;
+        }
+    Vec<int> best = chosen;
+    bool proven = true;
+    long nnz = 0;
+    for (const Row& r : rows) nnz += static_cast<long>(r.size());
+    Vec<Rows> groups = components(rows, p.ncols);
+    std::clock_t deadline = 0;
+    if (lim.seconds > 0) deadline = std::clock() + static_cast<std::clock_t>(lim.seconds * CLOCKS_PER_SEC);
+    long nodes_left = lim.nodes;
+    long cells_left = lim.cells;
+    for (Rows& g : groups) {
+        long gnnz = 0;
+        for (const Row& r : g) gnnz += static_cast<long>(r.size());
+        Solver s(g, p.ncols);
+        s.rng.s ^= static_cast<std::uint64_t>(lim.seed) * 0xD1B54A32D192ED03ull;
+        Vec<int> a = s.greedy(false);
+        Vec<int> b = s.greedy(true);
+        Vec<int> sol = b.size() < a.size() ? b : a;
+        if (start) {
+            // The given cover, when it meets every row, may be the better start.
+            Vec<int> cs;
+            for (const Row& r : g)
+                for (int c : r)
+                    if (in_start[at(c)]) cs.push_back(c);
+            std::sort(cs.begin(), cs.end());
+            cs.erase(std::unique(cs.begin(), cs.end()), cs.end());
+            s.clear();
+            for (int c : cs) s.add(c);
+            bool all = true;
+            for (std::size_t r = 0; r < g.size(); ++r)
+                if (s.cov[r] == 0) all = false;
+            if (all) {
+                s.drop_redundant(s.sol);
+                if (s.sol.size() <= sol.size()) sol = s.sol;
+            }
+        }
+        const int lb = independent_rows(g, p.ncols);
+        if (lb < static_cast<int>(sol.size()) && lim.improve > 0) {
+            s.clear();
+            for (int c : sol) s.add(c);
+            const long steps = nnz > 0 ? std::max(1L, lim.improve * gnnz / nnz) : 0;
+            s.improve(steps);
+            if (s.sol.size() < sol.size()) sol = s.sol;
+        }
+        bool done = lb >= static_cast<int>(sol.size());
+        if (!done && nodes_left > 0 && (lim.cells == 0 || cells_left > 0) &&
+            (lim.search_size == 0 || gnnz <= lim.search_size)) {
+            Search bb;
+            bb.ncols = p.ncols;
+            bb.limit = nodes_left;
+            bb.cells_limit = lim.cells ? cells_left : 0;
+            bb.deadline = deadline;
+            bb.best = sol;
+            bb.run(std::move(g), Vec<int>{}, Vec<char>(at(p.ncols), 0));
+            sol = bb.best;
+            done = !bb.aborted;
+            nodes_left -= bb.nodes;
+            cells_left -= bb.cells;
+        }
+        if (!done) proven = false;
+        best.insert(best.end(), sol.begin(), sol.end());
+    }
+    std::sort(best.begin(), best.end());
+    res.cols = best;
+    res.proven = proven;
     return res;
 }
 

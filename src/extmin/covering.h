@@ -1,6 +1,6 @@
 // The unate covering problem: choose the fewest columns so that every row
-// holds a chosen column.  Shared by the irredundant cover and the exact
-// mode.
+// holds a chosen column.  Shared by the irredundant cover, the cover by all
+// primes and the exact mode.
 #pragma once
 #include "extmin/mcube.h"
 
@@ -15,14 +15,30 @@ struct CoverProblem {
 // Adds a row (its columns, in any order; duplicates allowed).
 void cover_add_row(CoverProblem& p, const Vec<int>& cols);
 
-struct CoverResult {
-    Vec<int> cols;    // the chosen columns, increasing
-    bool proven;      // the search finished: no smaller choice exists
+// Drops rows equal to an earlier one or holding another row (they are met
+// with it).
+void cover_reduce_rows(CoverProblem& p);
+
+struct CoverLimits {
+    long improve = 0;     // steps of local improvement after the greedy cover
+    long nodes = 0;       // nodes of the branch-and-bound search (0: none)
+    long cells = 0;       // cells of the rows of all its nodes (0: no limit)
+    long search_size = 0; // the search only for groups of at most this many cells (0: any)
+    double seconds = 0;   // processor time of the search (0: no limit)
+    unsigned seed = 0;    // varies the random choices of the improvement
 };
 
-// Reductions (essential columns, dominated rows and columns), then a
-// branch-and-bound search bounded by `node_limit` nodes (0: greedy only)
-// and, when `seconds` > 0, by that much processor time.
-CoverResult cover_solve(const CoverProblem& p, long node_limit, double seconds = 0);
+struct CoverResult {
+    Vec<int> cols;    // the chosen columns, increasing
+    bool proven;      // no smaller choice exists
+};
+
+// Reductions (essential columns, dominated rows and columns), then for
+// each group of rows sharing no column with the others: two greedy covers
+// (and `start`, a choice meeting every row, when given), local
+// improvement, and (within the limits) a branch-and-bound search for a
+// smaller choice.  Empty cols and proven false when some row has no
+// column.
+CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec<int>* start = nullptr);
 
 }  // namespace extmin

@@ -98,8 +98,8 @@ bool primes_of(const Block* l, bool outputs, Store& p, long work_limit) {
 
 }  // namespace
 
-Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long work, long nodes,
-                      double seconds, Stats& st) {
+Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long work,
+                      const CoverLimits& lim, Stats& st) {
     Block* all = list_union(gen, d);
     Store p;
     const bool ok = primes_of(all, !single, p, work);
@@ -126,7 +126,7 @@ Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool sin
     CoverProblem prob;
     prob.ncols = static_cast<int>(primes.size());
     covering_rows(regions, primes, d, prob);
-    CoverResult res = cover_solve(prob, nodes, seconds);
+    CoverResult res = cover_solve(prob, lim);
     // The best cover found, proven or not (every row is met: it covers ON).
     Vec<Cube> chosen;
     for (int col : res.cols) chosen.push_back(primes[static_cast<std::size_t>(col)]);

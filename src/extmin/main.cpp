@@ -3,10 +3,16 @@
 //   extmin                      read zarbdat.bi, write zarbdat.bo
 //   extmin [options] FILE.pla   write the minimized PLA to standard output
 //   extmin --check A B          are A and B equal where both care?
+#include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include "base/files.h"
+#include "base/mem.h"
+#include "base/run.h"
 #include "extmin/check.h"
 #include "extmin/problem.h"
 
@@ -25,9 +31,28 @@ const char* const HELP =
     "exit status: 0 success (--check: equal), 1 (--check) the files differ,\n"
     "             2 bad command line, unreadable or malformed file, no memory\n";
 
+// The regular file being written, for the failure hook: removed when the
+// program fails (null: none).
+const char* writing = nullptr;
+const char* writing_name = "standard output";  // for the message
+
 [[noreturn]] void fail(const std::string& msg) {
     std::fprintf(stderr, "extmin: %s\n", msg.c_str());
     std::exit(2);
+}
+
+// Memory exhausted or a write failed: one line, no partial output file,
+// status 2.  Nothing here takes memory.
+void failure(base::Failure what) {
+    if (what == base::Failure::Memory) {
+        std::fputs("extmin: insufficient memory\n", stderr);
+    } else {
+        std::fputs("extmin: ", stderr);
+        std::fputs(writing_name, stderr);
+        std::fputs(": write error\n", stderr);
+    }
+    if (writing) std::remove(writing);
+    std::_Exit(2);
 }
 
 // Reads, minimizes and writes; the output file is made only on success.
@@ -45,13 +70,14 @@ int run_minimize(const char* in, const char* out_path, const extmin::Options& op
     if (out_path) {
         f = std::fopen(out_path, "w");
         if (!f) fail(std::string(out_path) + ": cannot open for writing: " + std::strerror(errno));
+        writing_name = out_path;
+        // Only a file of its own is removed again (never a device).
+        struct stat st;
+        if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) writing = out_path;
     }
-    const bool ok = extmin::pla_write(f, p, sol.f, sol.type, sol.second);
-    if (out_path && std::fclose(f) != 0) fail(std::string(out_path) + ": write error");
-    if (!ok) {
-        if (out_path) std::remove(out_path);
-        fail(std::string(out_path ? out_path : "standard output") + ": write error");
-    }
+    extmin::pla_write(f, p, sol.f, sol.type, sol.second);
+    if (out_path) base::out_close(f);
+    writing = nullptr;
     if (opt.verbose) {
         std::fprintf(stderr, "extmin: %s: %ld terms in, %ld terms out%s, %.3f s, %ld KB peak\n", in, before,
                      logic::list_count(sol.f), opt.exact ? (st.proven ? " (proven minimum)" : " (not proven)") : "",
@@ -70,9 +96,10 @@ int run_check(const char* a_path, const char* b_path) {
     std::string diff;
     const bool same = extmin::pla_equivalent(a, b, diff);
     if (same)
-        std::printf("%s and %s are equivalent\n", a_path, b_path);
+        base::out_format(stdout, "%s and %s are equivalent\n", a_path, b_path);
     else
-        std::printf("%s and %s %s\n", a_path, b_path, diff.c_str());
+        base::out_format(stdout, "%s and %s %s\n", a_path, b_path, diff.c_str());
+    base::out_flush(stdout);
     extmin::pla_free(a);
     extmin::pla_free(b);
     return same ? 0 : 1;
@@ -81,13 +108,16 @@ int run_check(const char* a_path, const char* b_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    base::failure_hook = failure;
+    base::mem_init();
     extmin::Options opt;
     const char* in = nullptr;
     const char* out = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-            std::fputs(HELP, stdout);
+            base::out_text(stdout, HELP);
+            base::out_flush(stdout);
             return 0;
         }
         if (std::strcmp(a, "--check") == 0) {

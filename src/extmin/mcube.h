@@ -161,6 +161,16 @@ inline void put_cube(logic::ListWriter& out, const Word* v, const Word* c) {
     logic::copy_words(out.tail->care + off, c, W);
 }
 
+// The same with the output set {j} instead of the cube's own.
+inline void put_cube_for_output(logic::ListWriter& out, const Word* v, const Word* c, int j) {
+    const int off = static_cast<int>(out.slot()) * W;
+    logic::copy_words(out.tail->value + off, v, W);
+    Word* oc = out.tail->care + off;
+    logic::copy_words(oc, c, W);
+    for (int k = 0; k < wout; ++k) oc[win + k] = out_mask[k];
+    oc[win + j / 32] &= ~(Word{1} << (j % 32));
+}
+
 // The cubes of a list in order, as pointers into its blocks.
 Vec<Cube> cube_index(Block* l);
 

@@ -11,10 +11,29 @@
 #include "extmin/covering.h"
 #include "extmin/pla.h"
 #include "extmin/unate.h"
+#include "extmin/primes.h"
+#include "extmin/primecover.h"
 
 namespace extmin {
 
 namespace {
+
+// The OFF-set is built while it takes fewer steps and terms than this.
+constexpr long OFFSET_BUDGET = 600000;
+// The listing of every prime gives up beyond this many primes or steps (the
+// default mode stays within a second or so; the exact mode may take longer).
+constexpr long PRIME_LIMIT = 100000;
+constexpr long PRIME_WORK = 150000000;
+constexpr long EXACT_PRIME_LIMIT = 400000;
+constexpr long EXACT_PRIME_WORK = 2000000000;
+// Processor time of the covering search in exact mode.
+constexpr double EXACT_SECONDS = 20;
+// The loop of reduce, expand and irredundant starts again from other first
+// orders while its passes have taken fewer steps than this.
+constexpr long LOOP_STEPS = 20000000;
+// The covering search of the default mode visits at most this many cells
+// of covering rows.
+constexpr long COVER_CELLS = 5000000;
 
 bool dead(const Cube& c) { return c.c[0] == 0 && c.v[0] == ~Word{0}; }
 
@@ -464,6 +483,7 @@ struct RowMaker {
     int self = 0;           // the term whose region this is (-1: none)
     bool to_unate = false;  // split until no binate variable is left
     CoverProblem* prob = nullptr;
+    long row_cap = 20000;
 
     static bool contains_inputs(const Cube& q, const Word* pv, const Word* pc) {
         for (int w = 0; w < win; ++w)
@@ -502,7 +522,7 @@ struct RowMaker {
         for (int k = 0; k < wout; ++k)
             if (held[k] != s[k]) all_held = false;
         int x = -1;
-        if (!all_held || (to_unate && prob->row_start.size() < 20000)) {
+        if (!all_held || (to_unate && static_cast<long>(prob->row_start.size()) < row_cap)) {
             // Split on the binate free variable found in most live terms.
             Word pos[MAXW] = {}, neg[MAXW] = {};
             for (int id : live) {
@@ -609,7 +629,9 @@ Block* irredundant(const Block* fl, const Block* d) {
             for (int k = 0; k < wout; ++k) s[k] = ~c.c[win + k] & out_mask[k];
             rm.rec(c.v, c.c, s, ids);
         }
-        CoverResult res = cover_solve(prob, partial.size() <= 400 ? 20000 : 0);
+        CoverLimits lim;
+        lim.nodes = partial.size() <= 400 ? 20000 : 0;
+        CoverResult res = cover_solve(prob, lim);
         for (int col : res.cols) keep.push_back(f[static_cast<std::size_t>(partial[static_cast<std::size_t>(col)])]);
     }
     Block* out = list_of(keep);
@@ -745,14 +767,8 @@ Block* essentials(const Block* fl, const Block* d) {
 Block* split_outputs(const Block* fl) {
     logic::ListWriter out;
     for_cubes(fl, [&](Word* v, Word* c) {
-        for (int j = 0; j < no; ++j) {
-            if (!has_output(c, j)) continue;
-            const int off = static_cast<int>(out.slot()) * W;
-            logic::copy_words(out.tail->value + off, v, W);
-            logic::copy_words(out.tail->care + off, c, W);
-            for (int k = 0; k < wout; ++k) out.tail->care[off + win + k] = out_mask[k];
-            out.tail->care[off + win + j / 32] &= ~(Word{1} << (j % 32));
-        }
+        for (int j = 0; j < no; ++j)
+            if (has_output(c, j)) put_cube_for_output(out, v, c, j);
     });
     return out.finish();
 }
@@ -835,15 +851,20 @@ Block* last_gasp(const Block* f, const Block* d, const Block* r, bool raise_outp
 // Reduce, expand, irredundant while the cover shrinks; when one order of
 // reduction is stuck the next is tried, and the last gasp after all.
 // Every prime the loops make is kept in `pool` (for the final cover).
+// `steps` grows by a measure of the work of each pass (terms times the
+// terms they are checked against).
 void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int first_order, const Options& opt,
-             double t0, Block* pool) {
+             double t0, Block* pool, long& steps) {
     Cost best = cost_of(f);
     const int orders = 4;
+    const long against = (r ? logic::list_count(r) : 0) + logic::list_count(d);
     for (;;) {
         for (int stuck = 0, order = first_order; stuck < orders; order = (order + 1) % orders) {
             Block* g = reduce(f, d, order);
             take(g, expand(g, r, d, raise_outputs, f));
             logic::list_append(pool, g);
+            const long n = logic::list_count(g);
+            steps += n * (n + against);
             take(g, irredundant(g, d));
             const Cost c = cost_of(g);
             note(opt, "loop", g, t0);
@@ -870,39 +891,12 @@ void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int 
     }
 }
 
-}  // namespace
-
-Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options& opt, Stats& st) {
-    const double t0 = cpu_seconds();
-    Block* f = opt.single ? split_outputs(f0) : logic::list_copy(f0);
-    Block* d = d0 ? logic::list_copy(d0) : logic::block_new();
-    if (f->count == 0) {
-        logic::list_free(d);
-        return f;
-    }
-    const bool raise_outputs = !opt.single;
-    Block* r = nullptr;
-    if (r0) {
-        r = logic::list_copy(r0);
-        st.offset_built = true;
-    } else {
-        Block* fd = list_union(f, d);
-        r = offset(fd, 600000);
-        logic::list_free(fd);
-        st.offset_built = r != nullptr;
-    }
-    if (r) st.offset_cubes = logic::list_count(r);
-    if (opt.verbose) {
-        if (r)
-            std::fprintf(stderr, "extmin: off-set      %6ld terms              %7.3f s\n", st.offset_cubes,
-                         cpu_seconds() - t0);
-        else
-            std::fprintf(stderr, "extmin: off-set too large; expanding against ON u DC\n");
-    }
-    take(f, expand(f, r, d, raise_outputs));
-    note(opt, "expand", f, t0);
-    take(f, irredundant(f, d));
-    note(opt, "irredundant", f, t0);
+// The loop of reduce, expand and irredundant from the first cover f (its
+// essential primes set aside), several first orders, the cover by the
+// primes seen on the way, and the cover by the primes of the result.
+Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, const Block* r, bool raise_outputs,
+                 const Options& opt, Stats& st, double t0) {
+    Block* d = logic::list_copy(dc);
     Block* e = essentials(f, d);
     {
         // Essential primes leave the loop and join the don't-cares.
@@ -924,12 +918,14 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     Block* pool = logic::list_copy(f);
     {
         // The loop from up to sixteen first orders of reduction, while the
-        // runs so far leave time; the smallest result stays.
+        // runs so far have taken fewer than LOOP_STEPS steps; the smallest
+        // result stays.
         Block* start = logic::list_copy(f);
-        improve(f, d, r, raise_outputs, 0, opt, t0, pool);
-        for (int first = 1; first < 16 && f->count > 0 && cpu_seconds() - t0 < 0.5; ++first) {
+        long steps = 0;
+        improve(f, d, r, raise_outputs, 0, opt, t0, pool, steps);
+        for (int first = 1; first < 16 && f->count > 0 && steps < LOOP_STEPS; ++first) {
             Block* g = logic::list_copy(start);
-            improve(g, d, r, raise_outputs, first, opt, t0, pool);
+            improve(g, d, r, raise_outputs, first, opt, t0, pool, steps);
             if (cost_of(g) < cost_of(f)) std::swap(g, f);
             logic::list_free(g);
         }
@@ -940,13 +936,15 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     logic::list_append(pool, f);
     Block* cands = logic::list_sorted(pool);
     Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
-    if (cpu_seconds() - t0 < 0.6 && logic::list_count(cands) <= 1500 && logic::list_count(on) <= 600) {
+    if (logic::list_count(cands) <= 1500 && logic::list_count(on) <= 600) {
         Vec<Cube> cv = cube_index(cands);
         Vec<Cube> regions = cube_index(on);
         CoverProblem prob;
         prob.ncols = static_cast<int>(cv.size());
         covering_rows(regions, cv, d, prob);
-        CoverResult res = cover_solve(prob, 1000);
+        CoverLimits lim;
+        lim.nodes = 1000;
+        CoverResult res = cover_solve(prob, lim);
         if (static_cast<long>(res.cols.size()) < cost_of(f).cubes) {
             Vec<Cube> chosen;
             for (int col : res.cols) chosen.push_back(cv[static_cast<std::size_t>(col)]);
@@ -957,20 +955,24 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     logic::list_free(on);
     logic::list_free(cands);
     logic::list_free(pool);
-    // The essentials come back; then fewer literals where that is free.
+    // The essentials come back.
     Block* dd = d0 ? logic::list_copy(d0) : logic::block_new();
     logic::list_append(f, e);
     logic::list_free(e);
     logic::list_free(d);
-    // The primes of the result and a minimum cover of ON by them: the
-    // exact mode always, the default mode when that is small enough to
-    // finish soon.
-    {
+    // Without an OFF-set, the primes of the result by consensus and a
+    // minimum cover of ON by them (with an OFF-set, listing them has
+    // failed already).
+    if (!r) {
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
         Stats xs;
         const bool small = logic::list_count(f) <= 300;
-        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || small ? 400000000 : 6000000,
-                                  opt.exact ? 400000 : 100000, opt.exact ? 0.0 : 0.3, xs);
+        CoverLimits lim;
+        lim.improve = 200;
+        lim.nodes = opt.exact ? 400000 : 100000;
+        lim.cells = opt.exact ? 0 : COVER_CELLS;
+        lim.seconds = opt.exact ? EXACT_SECONDS : 0.0;
+        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || small ? 400000000 : 6000000, lim, xs);
         logic::list_free(on);
         if (opt.exact) {
             st.primes = xs.primes;
@@ -985,7 +987,111 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
             logic::list_free(x);
         }
     }
+    if (r && opt.exact && opt.verbose)
+        std::fprintf(stderr, "extmin: exact search gave up; the result is heuristic\n");
     logic::list_free(dd);
+    return f;
+}
+
+// Every prime of the function whose OFF-set is r (per output in
+// single-output mode); null when there are too many to list.
+Block* all_primes(const Block* r, const Options& opt) {
+    const long limit = opt.exact ? EXACT_PRIME_LIMIT : PRIME_LIMIT;
+    long work = opt.exact ? EXACT_PRIME_WORK : PRIME_WORK;
+    if (!opt.single) return primes_from_offset(r, limit, work);
+    // One output at a time: its OFF terms alone, so that its primes are
+    // those of the output on its own.
+    logic::ListWriter out;
+    long found = 0;
+    for (int j = 0; j < no; ++j) {
+        logic::ListWriter rj;
+        for_cubes(r, [&](Word* v, Word* c) {
+            if (has_output(c, j)) put_cube_for_output(rj, v, c, j);
+        });
+        Block* rl = rj.finish();
+        long used = 0;
+        Block* pj = primes_from_offset(rl, limit - found, work, &used);
+        logic::list_free(rl);
+        work -= used;
+        if (!pj) {
+            logic::list_free(out.finish());
+            return nullptr;
+        }
+        // (A choice that leaves output j out is no term of it.)
+        for_cubes(pj, [&](Word* v, Word* c) {
+            if (!has_output(c, j)) return;
+            put_cube_for_output(out, v, c, j);
+            ++found;
+        });
+        logic::list_free(pj);
+    }
+    return out.finish();
+}
+
+}  // namespace
+
+Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options& opt, Stats& st) {
+    const double t0 = cpu_seconds();
+    Block* f = opt.single ? split_outputs(f0) : logic::list_copy(f0);
+    Block* d = d0 ? logic::list_copy(d0) : logic::block_new();
+    if (f->count == 0) {
+        logic::list_free(d);
+        return f;
+    }
+    const bool raise_outputs = !opt.single;
+    Block* r = nullptr;
+    if (opt.without_offset) {
+        st.offset_built = false;
+    } else if (r0) {
+        r = logic::list_copy(r0);
+        st.offset_built = true;
+    } else {
+        Block* fd = list_union(f, d);
+        r = offset(fd, OFFSET_BUDGET);
+        logic::list_free(fd);
+        st.offset_built = r != nullptr;
+    }
+    if (r) st.offset_cubes = logic::list_count(r);
+    if (opt.verbose) {
+        if (r)
+            std::fprintf(stderr, "extmin: off-set      %6ld terms              %7.3f s\n", st.offset_cubes,
+                         cpu_seconds() - t0);
+        else
+            std::fprintf(stderr, "extmin: off-set too large; expanding against ON u DC\n");
+    }
+    take(f, expand(f, r, d, raise_outputs));
+    note(opt, "expand", f, t0);
+    take(f, irredundant(f, d));
+    note(opt, "irredundant", f, t0);
+    // Every prime, when the OFF-set is known and they are not too many, and
+    // the smallest cover by them that the search finds; else the loop.
+    Block* primes = r && !opt.loop_only ? all_primes(r, opt) : nullptr;
+    if (primes) {
+        st.primes = logic::list_count(primes);
+        if (opt.verbose)
+            std::fprintf(stderr, "extmin: primes       %6ld terms              %7.3f s\n", st.primes, cpu_seconds() - t0);
+        CoverLimits lim;
+        lim.improve = opt.exact ? 20000 : 2000;
+        lim.nodes = opt.exact ? 10000000 : 20000;
+        lim.search_size = opt.exact ? 0 : 2000;
+        lim.seconds = opt.exact ? EXACT_SECONDS : 0;
+        bool proven = false;
+        Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
+        Block* x = cover_by_primes(on, d, primes, f, lim, proven);
+        logic::list_free(on);
+        logic::list_free(primes);
+        if (x && logic::list_count(x) <= logic::list_count(f)) {
+            take(f, x);
+            st.proven = proven;
+        } else if (x) {
+            logic::list_free(x);
+        }
+        note(opt, st.proven ? "prime cover (minimum)" : "prime cover", f, t0);
+    } else {
+        if (opt.verbose && r && !opt.loop_only) std::fprintf(stderr, "extmin: too many primes to list them all\n");
+        f = heuristic(f, f0, d0, d, r, raise_outputs, opt, st, t0);
+    }
+    logic::list_free(d);
     if (r) logic::list_free(r);
     return f;
 }

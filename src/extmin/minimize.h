@@ -8,6 +8,11 @@ struct Options {
     bool exact = false;    // prime generation and covering
     bool single = false;   // every output on its own: no term feeds two outputs
     bool verbose = false;  // progress and statistics on standard error
+    // The ways a large function goes, for the tests to take with small ones:
+    // no listing of every prime (the loop of reduce, expand and
+    // irredundant), and no OFF-set either (expansion by containment).
+    bool loop_only = false;
+    bool without_offset = false;
 };
 
 struct Stats {
@@ -45,7 +50,8 @@ Block* split_outputs(const Block* f);
 // of `nodes` nodes (and `seconds` of processor time when > 0) finds
 // (st.proven: no smaller one exists).  Null when the prime search needs
 // more than `work` cube comparisons.
-Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long work, long nodes,
-                      double seconds, Stats& st);
+struct CoverLimits;
+Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool single, long work,
+                      const CoverLimits& lim, Stats& st);
 
 }  // namespace extmin

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include "base/files.h"
 
 namespace extmin {
 
@@ -294,9 +295,10 @@ bool pla_parse(std::string_view text, const char* name, Pla& p, std::string& err
 }
 
 bool pla_read_file(const char* path, Pla& p, std::string& err, const Pla* match) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "r"));
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> f(base::open_read(path));
     if (!f) {
-        err = std::string(path) + ": cannot open: " + std::strerror(errno);
+        err = std::string(path) + ": cannot open: " + (errno ? std::strerror(errno) : "it is a directory");
         return false;
     }
     std::string text;
@@ -323,24 +325,29 @@ std::string term_text(const Word* v, const Word* c, char mark, char other) {
     return s;
 }
 
-bool pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* second) {
-    std::fprintf(out, ".i %d\n.o %d\n", shape.ni, shape.no);
-    if (!shape.ilb.empty()) std::fprintf(out, ".ilb %s\n", shape.ilb.c_str());
-    if (!shape.ob.empty()) std::fprintf(out, ".ob %s\n", shape.ob.c_str());
+void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* second) {
+    base::out_format(out, ".i %d\n.o %d\n", shape.ni, shape.no);
+    if (!shape.ilb.empty()) base::out_format(out, ".ilb %s\n", shape.ilb.c_str());
+    if (!shape.ob.empty()) base::out_format(out, ".ob %s\n", shape.ob.c_str());
     const char* tname = type == TYPE_F ? "f" : type == TYPE_FD ? "fd" : "fr";
-    std::fprintf(out, ".type %s\n", tname);
+    base::out_format(out, ".type %s\n", tname);
     const long n2 = type == TYPE_F || !second ? 0 : logic::list_count(second);
-    std::fprintf(out, ".p %ld\n", logic::list_count(f) + n2);
+    base::out_format(out, ".p %ld\n", logic::list_count(f) + n2);
     const char other = type == TYPE_FR ? '~' : '0';
     auto lines = [&](const Block* l, char mark) {
         Block* s = logic::list_sorted(const_cast<Block*>(l));
-        for_cubes(s, [&](Word* v, Word* c) { std::fprintf(out, "%s\n", term_text(v, c, mark, other).c_str()); });
+        std::string t;
+        for_cubes(s, [&](Word* v, Word* c) {
+            t = term_text(v, c, mark, other);
+            t += '\n';
+            base::out_text(out, t);
+        });
         logic::list_free(s);
     };
     lines(f, '1');
     if (n2) lines(second, type == TYPE_FD ? '-' : '0');
-    std::fprintf(out, ".e\n");
-    return std::fflush(out) == 0 && !std::ferror(out);
+    base::out_text(out, ".e\n");
+    base::out_flush(out);
 }
 
 }  // namespace extmin

@@ -35,8 +35,9 @@ void pla_free(Pla& p);
 
 // Writes a PLA block: the header of `shape` (its .i, .o and names), the
 // type, the terms of f ("1" marks) and, for fd the terms of `second` with
-// "-" marks, for fr with "0" marks; ".e" at the end.  False on a write error.
-bool pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* second);
+// "-" marks, for fr with "0" marks; ".e" at the end.  The writes are
+// checked: a failure ends the program (see main.cpp).
+void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* second);
 
 // One term as PLA characters (inputs, a blank, outputs with `mark` for the
 // outputs of the term and `other` elsewhere).

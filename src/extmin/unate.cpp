@@ -472,6 +472,17 @@ Block* merge_equal_inputs(Block* l) {
     return out.finish();
 }
 
+namespace {
+
+constexpr long SCC_LIMIT = 4000;
+
+void take_list(Block*& l, Block* n) {
+    logic::list_free(l);
+    l = n;
+}
+
+}  // namespace
+
 Block* offset(const Block* on_dc, long budget) {
     Block* all = logic::block_new();
     Block* tail = all;
@@ -492,6 +503,9 @@ Block* offset(const Block* on_dc, long budget) {
             logic::list_free(all);
             return nullptr;
         }
+        // The complement may hold a cube inside another: it goes (where
+        // the pairwise test is cheap enough).
+        if (logic::list_count(r) <= SCC_LIMIT) take_list(r, list_scc(r));
         for_cubes(r, [&](Word* v, Word* c) {
             int off;
             tail = logic::list_add_slot(tail, off);

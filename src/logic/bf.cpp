@@ -136,8 +136,10 @@ BF* bf_or(BF* a, BF* b) {
     if (a->list->count == 0) return bf_addref(b);
     if (b->list->count == 0) return bf_addref(a);
     if (list_is_one(a->list) || list_is_one(b->list)) return bf_addref(bf_one);
+    // Both lists hold cubes, so the result holds two or more and is laid
+    // out for the current width: only the words of a's cubes are copied.
     BF* h = bf_new();
-    h->list = list_copy(a->list);
+    h->list = list_copy_cubes(a->list);
     list_append(h->list, b->list);
     return h;
 }

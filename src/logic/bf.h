@@ -66,6 +66,10 @@ void bf_init();
 Block* block_new();
 void list_free(Block* list);
 Block* list_copy(const Block* list);
+// The same blocks with the same cubes, copying only the words the cubes of
+// the current width use: for lists whose layout is that of the current
+// width anyway (more than one cube).
+Block* list_copy_cubes(const Block* list);
 // The list without exact duplicate cubes, each kept where it first stands;
 // null when the list holds no duplicate.
 Block* list_unique(const Block* list);

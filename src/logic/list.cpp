@@ -62,6 +62,24 @@ Block* list_copy(const Block* list) {
     return head;
 }
 
+Block* list_copy_cubes(const Block* list) {
+    const std::size_t W = static_cast<std::size_t>(nwords);
+    Block* head = block_new();
+    Block* dst = head;
+    for (const Block* src = list;;) {
+        dst->count = src->count;
+        const std::size_t used = sizeof(Word) * W * src->count;
+        std::memcpy(dst->value, src->value, used);
+        std::memcpy(dst->care, src->care, used);
+        src = src->next;
+        if (!src) break;
+        Block* b = block_new();
+        dst->next = b;
+        dst = b;
+    }
+    return head;
+}
+
 void list_append(Block* target, const Block* source) {
     const int W = nwords;
     Block* tail = list_last(target);

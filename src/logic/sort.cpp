@@ -21,7 +21,7 @@ static Block* sorted_words(Block* list) {
     for (Block* b = list; b; b = b->next)
         for (Word i = 0; i < b->count; ++i) refs[k++] = CubeRef{b, static_cast<int>(i) * W};
 
-    std::sort(refs, refs + n, [W](const CubeRef& x, const CubeRef& y) {
+    std::sort(refs, refs + n, [&](const CubeRef& x, const CubeRef& y) {
         return cube_compare_words(x.blk->value + x.off, x.blk->care + x.off,
                                   y.blk->value + y.off, y.blk->care + y.off, W) < 0;
     });

@@ -25,23 +25,36 @@ bool same_cube(const Word* va, const Word* ca, const Word* vb, const Word* cb, i
     return true;
 }
 
-// A short list is searched pair by pair for a repeat before anything is
-// built.
+// A short list is searched pair by pair: first for a repeat at all, then,
+// when there is one, to write the cubes that are new.
 constexpr long SHORT_LIST = 24;
 
-bool has_repeat(const Block* list, long n) {
+// Gathers the cubes of a short list; false when they are all different.
+bool gather_short(const Block* list, const Word** v, const Word** c) {
     const int W = nwords;
-    const Word* v[SHORT_LIST];
-    const Word* c[SHORT_LIST];
     long k = 0;
+    bool repeat = false;
     for (const Block* b = list; b; b = b->next)
         for (Word i = 0; i < b->count; ++i, ++k) {
             v[k] = b->value + i * W;
             c[k] = b->care + i * W;
-            for (long j = 0; j < k; ++j)
-                if (same_cube(v[j], c[j], v[k], c[k], W)) return true;
+            for (long j = 0; j < k && !repeat; ++j) repeat = same_cube(v[j], c[j], v[k], c[k], W);
         }
-    return n < 0;
+    return repeat;
+}
+
+Block* unique_short(const Word** v, const Word** c, long n) {
+    const int W = nwords;
+    ListWriter out;
+    for (long k = 0; k < n; ++k) {
+        bool seen = false;
+        for (long j = 0; j < k && !seen; ++j) seen = same_cube(v[j], c[j], v[k], c[k], W);
+        if (seen) continue;
+        const Word s = out.slot() * static_cast<Word>(W);
+        copy_words(out.tail->value + s, v[k], W);
+        copy_words(out.tail->care + s, c[k], W);
+    }
+    return out.finish();
 }
 
 }  // namespace
@@ -49,7 +62,11 @@ bool has_repeat(const Block* list, long n) {
 Block* list_unique(const Block* list) {
     const long n = list_count(list);
     if (n < 2) return nullptr;
-    if (n <= SHORT_LIST && !has_repeat(list, n)) return nullptr;
+    if (n <= SHORT_LIST) {
+        const Word* v[SHORT_LIST];
+        const Word* c[SHORT_LIST];
+        return gather_short(list, v, c) ? unique_short(v, c, n) : nullptr;
+    }
     const int W = nwords;
     std::size_t slots = 4;
     while (slots < static_cast<std::size_t>(2 * n)) slots *= 2;

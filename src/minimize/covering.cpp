@@ -127,25 +127,6 @@ Block* meeting_w(const Block* l, const Word* value, const Word* care) {
 
 }  // namespace
 
-Block* own_copy(const Block* l) {
-    const int W = logic::nwords;
-    Block* head = logic::block_new();
-    Block* dst = head;
-    for (;;) {
-        const std::size_t used = static_cast<std::size_t>(l->count) * static_cast<std::size_t>(W);
-        dst->count = l->count;
-        for (std::size_t k = 0; k < used; ++k) {
-            dst->value[k] = l->value[k];
-            dst->care[k] = l->care[k];
-        }
-        l = l->next;
-        if (!l) break;
-        dst->next = logic::block_new();
-        dst = dst->next;
-    }
-    return head;
-}
-
 Block* cubes_meeting(const Block* l, const Word* value, const Word* care) {
     return with_exact_width([&](auto w) { return meeting_w<decltype(w)::value>(l, value, care); });
 }
@@ -482,7 +463,7 @@ void join_component(Implicant* u) {
     Column* col = column_new();
     col->owner = u;
     col->saved = saved;
-    col->own = own_copy(saved->own);
+    col->own = logic::list_copy_cubes(saved->own);
     col->state = saved->state;
     u->column = col;
     u->flags = IMP_ACTIVE;
@@ -524,7 +505,7 @@ void restore_component() {
         Column* col = u->column;
         logic::list_free(col->saved_own);
         col->saved_own = col->own;
-        col->own = own_copy(col->saved->own);
+        col->own = logic::list_copy_cubes(col->saved->own);
         u->flags = IMP_ACTIVE;
         col->state = col->saved->state;
         col->next = nullptr;

@@ -202,10 +202,6 @@ inline bool list_empty(const Block* l) { return l->count == 0; }
 // Does some cube of the list meet the cube (value, care)?
 bool list_meets_cube(const Block* l, const Word* value, const Word* care);
 
-// A copy of an own part: its cubes, block for block (the words past the
-// cubes in use are not copied).
-Block* own_copy(const Block* l);
-
 // A new list of the cubes of l that meet the cube (value, care), in order.
 Block* cubes_meeting(const Block* l, const Word* value, const Word* care);
 

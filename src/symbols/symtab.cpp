@@ -183,14 +183,24 @@ Symbol* find_symbol(const SymList& list, const char* name, std::uint32_t hash) {
 
 Cell* lookup_symbol(const char* name) { return lookup_symbol(name, source::name_hash(name)); }
 
-Cell* lookup_symbol(const char* name, std::uint32_t hash) {
+namespace {
+
+// The entry a name stands for: a parameter, then a local of the function
+// being walked, then a global.
+Symbol* find_in_scopes(const char* name, std::uint32_t hash) {
     if (!name[0]) return nullptr;
     Symbol* e = nullptr;
     if (scope_params) {
         e = find_symbol(*scope_params, name, hash);
         if (!e && scope_locals) e = find_symbol(*scope_locals, name, hash);
     }
-    if (!e) e = find_symbol(globals, name, hash);
+    return e ? e : find_symbol(globals, name, hash);
+}
+
+}  // namespace
+
+Cell* lookup_symbol(const char* name, std::uint32_t hash) {
+    Symbol* e = find_in_scopes(name, hash);
     return e ? e->value : nullptr;
 }
 
@@ -242,15 +252,7 @@ Cell* lookup_token_symbol() {
     if (t && t->symbol_epoch == scope_epoch && t->symbol_scope[0] == scope_params &&
         t->symbol_scope[1] == scope_locals)
         return static_cast<const Symbol*>(t->symbol)->value;
-    const char* name = source::token_raw;
-    const std::uint32_t hash = source::token_hash;
-    if (!name[0]) return nullptr;
-    Symbol* e = nullptr;
-    if (scope_params) {
-        e = find_symbol(*scope_params, name, hash);
-        if (!e && scope_locals) e = find_symbol(*scope_locals, name, hash);
-    }
-    if (!e) e = find_symbol(globals, name, hash);
+    Symbol* e = find_in_scopes(source::token_raw, source::token_hash);
     if (!e) return nullptr;
     if (t) {
         t->symbol = e;

@@ -299,12 +299,16 @@ std::string sanitizer_notes(const fs::path& base) {
 }
 
 // The PATH of a run: the listed directories, each relative to the run
-// directory unless it is absolute.
-std::string run_path(const fs::path& dir, const Case& c) {
+// directory unless it is absolute; "@build" is the directory of the program
+// under test, where the build also puts extmin.
+std::string run_path(const std::string& exe, const fs::path& dir, const Case& c) {
     std::string path;
     for (const std::string& d : c.path) {
         if (!path.empty()) path += ':';
-        path += fs::path(d).is_absolute() ? d : (dir / d).string();
+        if (d == "@build")
+            path += fs::path(exe).parent_path().string();
+        else
+            path += fs::path(d).is_absolute() ? d : (dir / d).string();
     }
     return path;
 }
@@ -332,6 +336,17 @@ constexpr int SKIPPED = -2;
 int run_program(const std::string& exe, const Case& c, const fs::path& base, const fs::path& dir,
                 const fs::path& out, const fs::path& err, std::string& note) {
     bool asan = sanitized(exe);
+    // The unprivileged user may not reach the program where it was built (a
+    // checkout in a private directory): it runs a copy in the case's own
+    // directory then, under the same name in argv[0].
+    std::string prog = exe;
+    if (needs_drop(c)) {
+        const fs::path copy = base / "program";
+        std::error_code ec;
+        fs::copy_file(exe, copy, fs::copy_options::overwrite_existing, ec);
+        if (ec || chmod(copy.c_str(), 0755) != 0) fail_setup("cannot copy the program for the unprivileged run");
+        prog = copy.string();
+    }
     pid_t pid = fork();
     if (pid < 0) fail_setup("fork failed");
     if (pid == 0) {
@@ -339,7 +354,7 @@ int run_program(const std::string& exe, const Case& c, const fs::path& base, con
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || o < 0 || e < 0 || chdir(dir.c_str()) != 0) _exit(127);
-        if (!c.path.empty() && setenv("PATH", run_path(dir, c).c_str(), 1) != 0) _exit(127);
+        if (!c.path.empty() && setenv("PATH", run_path(exe, dir, c).c_str(), 1) != 0) _exit(127);
         limit_memory(c, asan, base);
         if (needs_drop(c) && (setgroups(0, nullptr) != 0 || setgid(UNPRIVILEGED) != 0 ||
                               setuid(UNPRIVILEGED) != 0))
@@ -351,7 +366,7 @@ int run_program(const std::string& exe, const Case& c, const fs::path& base, con
         argv.push_back(const_cast<char*>(exe.c_str()));
         for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
+        execv(prog.c_str(), argv.data());
         _exit(127);
     }
     int st = 0;

@@ -90,6 +90,20 @@ TEST_F(ExtminCli, MalformedFilesGiveTheirLineAndStatusTwo) {
     EXPECT_EQ(extmin("").status, 2);  // no zarbdat.bi here
 }
 
+// A write that fails (a full device) ends with one line and status 2; a
+// device given as -o is not removed afterwards, a regular file is.
+TEST_F(ExtminCli, WriteErrorsEndWithOneLine) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const std::string pla = std::string("'") + EXTMIN_DATA + "/bw.pla'";
+    Result r = extmin("-o /dev/full " + pla);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "extmin: /dev/full: write error\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    r = sh(std::string("( '") + EXTMIN_BIN + "' " + pla + " >/dev/full )");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "extmin: standard output: write error\n");
+}
+
 TEST_F(ExtminCli, CheckFindsAPlantedDifferenceAndAcceptsAReorderedCopy) {
     const std::string a = ".i 3\n.o 2\n.type fd\n11- 10\n0-1 01\n000 --\n10- 01\n.e\n";
     // The same terms in another order, one term split in two, one output

@@ -98,7 +98,8 @@ void run_case(const Case& c, unsigned seed, const extmin::Options& opt, long* te
     std::mt19937 rng(seed);
     const std::string text = et::random_pla(rng, c.ni, c.no, c.type, c.p_one, c.p_dc);
     const std::string what = std::string("seed ") + std::to_string(seed) + " type " + c.type +
-                             (opt.single ? " -s" : "") + (opt.exact ? " -e" : "");
+                             (opt.single ? " -s" : "") + (opt.exact ? " -e" : "") +
+                             (opt.loop_only ? " (loop only)" : "") + (opt.without_offset ? " (no OFF-set)" : "");
     const Truth f = et::truth_of(text, c.ni, c.no);
     extmin::Pla p;
     std::string err;
@@ -122,6 +123,21 @@ TEST(ExtminMinimize, HeuristicResultIsEqualPrimeAndIrredundant) {
     extmin::Options opt;
     for (unsigned seed = 1; seed <= 6; ++seed)
         for (const Case& c : kCases) run_case(c, seed * 7919u + static_cast<unsigned>(c.ni * 10 + c.no), opt);
+}
+
+// Small functions get every prime listed; the ways a large function goes
+// (the loop of reduce, expand and irredundant, with and without an OFF-set)
+// must give results as sound.
+TEST(ExtminMinimize, LoopWithAndWithoutOffSetIsEqualPrimeAndIrredundant) {
+    extmin::Options loop, no_off, no_off_single;
+    loop.loop_only = true;
+    no_off.without_offset = true;
+    no_off_single.without_offset = true;
+    no_off_single.single = true;
+    for (unsigned seed = 1; seed <= 3; ++seed)
+        for (const Case& c : kCases)
+            for (const extmin::Options* opt : {&loop, &no_off, &no_off_single})
+                run_case(c, seed * 6007u + static_cast<unsigned>(c.ni * 10 + c.no), *opt);
 }
 
 TEST(ExtminMinimize, SingleOutputModeSharesNoTerm) {
