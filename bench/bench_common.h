@@ -3,9 +3,8 @@
 // OFF-set, the PLA files of the folder and the reference table of its
 // README.
 #pragma once
-#include <time.h>
-
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,11 +27,7 @@ namespace bench {
 
 // Processor time of this process: the machine may be shared, and wall time
 // would count the other processes too.
-inline double cpu_now() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+inline double cpu_now() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // The whole engine, started as the driver starts it, in pass 2.
 inline void engine_start() {
