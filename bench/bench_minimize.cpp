@@ -1,8 +1,8 @@
 // Minimization at level 1 on the public two-level benchmark PLAs in
-// bench/pla: every output of every file is minimized on its own (mode 0,
+// tests/data/pla: every output of every file is minimized on its own (mode 0,
 // as `minimize` does with the default settings), and one line per file
 // tells the outputs, the ON-set cubes before, the cover cubes after, the
-// reference's single-output count (bench/pla/README.md), the time to build
+// reference's single-output count (tests/data/pla/README.md), the time to build
 // the values (ON-set and OFF-set, as the PLA reader does) and the time of
 // the minimizations (processor seconds of the process).
 //
@@ -16,42 +16,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/settings.h"
-#include "base/run.h"
+#include "bench_common.h"
 #include "cells/cell.h"
-#include "interp/stmt.h"
 #include "logic/bf.h"
-#include "logic/sharp.h"
 #include "minimize/minimize.h"
 #include "pla_load.h"
 
-#ifndef ZARB_PLA_DIR
-#define ZARB_PLA_DIR "bench/pla"
-#endif
-
 namespace {
-
-// Processor time of this process: the machine may be shared, and wall time
-// would count the other processes too.
-struct Clock {
-    using time_point = double;
-    static double now() {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    }
-};
 
 struct Options {
     bool verify = false;
@@ -74,56 +53,15 @@ struct Row {
     bool leaked = false;  // blocks, handles or cells not given back
 };
 
-double seconds_since(Clock::time_point t) { return Clock::now() - t; }
-
-// The reference's single-output cube counts, from the README's table.
-std::map<std::string, std::string> reference_counts() {
-    std::map<std::string, std::string> ref;
-    std::ifstream in(std::string(ZARB_PLA_DIR) + "/README.md");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("| ", 0) != 0) continue;
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        std::string cell;
-        while (std::getline(ss, cell, '|')) {
-            cell.erase(0, cell.find_first_not_of(' '));
-            cell.erase(cell.find_last_not_of(' ') + 1);
-            cols.push_back(cell);
-        }
-        if (cols.size() >= 7 && cols[1] != "file" && cols[1].find("---") == std::string::npos)
-            ref[cols[1]] = cols[6];
-    }
-    return ref;
-}
-
-// The whole engine, started as the driver starts it.
-void engine_start() {
-    settings::init_settings();
-    base::pass_no = 1;
-    logic::nwords = logic::MAX_NWORDS;
-    logic::bf_init();
-    minimize::minimize_init();
-    interp::interp_init();
-    base::pass_no = 2;
-}
-
-// Does the cover hold the whole ON-set and no point of the OFF-set?
-bool cover_ok(logic::BF* cover, logic::BF* on, logic::BF* off) {
-    logic::Block* left = logic::list_sharp(on->list, cover->list);
-    bool ok = left->count == 0 && left != on->list;
-    if (on->list->count == 0) ok = true;
-    if (left != on->list) logic::list_free(left);
-    return ok && logic::lists_disjoint(cover->list, off->list);
-}
+double seconds_since(double t) { return bench::cpu_now() - t; }
 
 bool run_file(const std::string& path, const Options& opt, Row& row, std::string& error) {
-    engine_start();
+    bench::engine_start();
     const long blocks = logic::live_blocks;
     const long functions = logic::live_functions;
     const long cells = cells::live_cells;
     bench::Pla pla;
-    const auto t0 = Clock::now();
+    const auto t0 = bench::cpu_now();
     if (!bench::load_pla(path, pla, error)) return false;
     row.load_s = seconds_since(t0);
     row.inputs = pla.inputs;
@@ -136,9 +74,9 @@ bool run_file(const std::string& path, const Options& opt, Row& row, std::string
             offs.push_back(logic::bf_addref(c->off));
         }
     }
-    const auto t1 = Clock::now();
+    const auto t1 = bench::cpu_now();
     for (int o = 0; o < pla.outputs; ++o) {
-        const auto t = Clock::now();
+        const auto t = bench::cpu_now();
         minimize::minimize_variable(pla.values[o], 1, 0);
         const double s = seconds_since(t);
         if (s > row.slowest_s) {
@@ -151,7 +89,7 @@ bool run_file(const std::string& path, const Options& opt, Row& row, std::string
     if (opt.verify) {
         row.verified = 1;
         for (int o = 0; o < pla.outputs; ++o) {
-            if (!cover_ok(pla.values[o]->on, ons[o], offs[o])) row.verified = 0;
+            if (!bench::cover_ok(pla.values[o]->on, ons[o], offs[o])) row.verified = 0;
             logic::bf_release(ons[o]);
             logic::bf_release(offs[o]);
         }
@@ -170,19 +108,6 @@ std::string format_row(const Row& r, const std::string& ref) {
     return buf;
 }
 
-std::vector<std::string> default_files() {
-    std::vector<std::string> v;
-    for (const auto& e : std::filesystem::directory_iterator(ZARB_PLA_DIR))
-        if (e.path().extension() == ".pla") v.push_back(e.path().string());
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-std::string resolve(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.find(".pla") != std::string::npos) return name;
-    return std::string(ZARB_PLA_DIR) + "/" + name + ".pla";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,10 +120,10 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--mem-limit") && i + 1 < argc)
             opt.mem_limit_gb = std::atof(argv[++i]);
         else
-            opt.files.push_back(resolve(argv[i]));
+            opt.files.push_back(bench::resolve(argv[i]));
     }
-    if (opt.files.empty()) opt.files = default_files();
-    const auto ref = reference_counts();
+    if (opt.files.empty()) opt.files = bench::default_files();
+    const auto ref = bench::reference_column(6);
 
     std::printf("%-8s %4s %4s %8s %8s %8s %9s %9s %9s\n", "file", ".i", ".o", "before", "after", "ref",
                 "load s", "min s", "slowest s");

@@ -20,10 +20,6 @@ using logic::list_count;
 
 int all_min_terms = 1;
 int all_min_literals = 1;
-int min_terms = 1;
-int min_literals = 1;
-int max_depth = 0;
-int literal_depth = 0;
 
 namespace {
 
@@ -247,15 +243,14 @@ BF* heuristic_cover(BF* f, BF* r, int has_dc) {
     return h;
 }
 
-BF* heuristic_minimize(Cell* cell, int* polarity, int mode) {
-    verbose_name(cell);
-    cells::logic_need_off(cell);
-    Frame fr;
-    Cell* work = prepare_working_cell(cell, fr);
-    const int has_dc = (cell->vflags & cells::VF_DC) ? 1 : 0;
+namespace {
+
+// The level-1 covers of the working cell (its OFF-set built) in the
+// polarities of the mode, the better one kept, with the hazard terms when
+// they are asked for. `before` and `after` get the cube counts of the
+// chosen polarity before and after.
+BF* heuristic_covers(Cell* work, const Frame& fr, int has_dc, int* polarity, int mode, long& before, long& after) {
     BF* r;
-    long before;
-    long after;
     if (mode == 1) {
         *polarity = POL_OFF;
         r = heuristic_cover(work->off, work->on, has_dc);
@@ -284,6 +279,20 @@ BF* heuristic_minimize(Cell* cell, int* polarity, int mode) {
         add_hazard_terms(r, (*polarity == POL_OFF ? work->on : work->off)->list, fr);
         after = list_count(r->list);
     }
+    return r;
+}
+
+}  // namespace
+
+BF* heuristic_minimize(Cell* cell, int* polarity, int mode) {
+    verbose_name(cell);
+    cells::logic_need_off(cell);
+    Frame fr;
+    Cell* work = prepare_working_cell(cell, fr);
+    const int has_dc = (cell->vflags & cells::VF_DC) ? 1 : 0;
+    long before;
+    long after;
+    BF* r = heuristic_covers(work, fr, has_dc, polarity, mode, before, after);
     cells::cell_free(work);
     restore_space(r, fr);
     verbose_reduction(before, after);
@@ -295,6 +304,21 @@ BF* exact_minimize(Cell* cell, int level, int* polarity, int mode) {
     min_terms = min_literals = 1;
     Frame fr;
     Cell* work = prepare_working_cell(cell, fr);
+    if (logic::nwords > EXACT_WORDS) {
+        // A support of more than 128 variables does not fit the exact
+        // minimizer's records: the level-1 cover, proven only when it is
+        // one cube.
+        cells::logic_need_off(work);
+        const int has_dc = (cell->vflags & cells::VF_DC) ? 1 : 0;
+        long before;
+        long after;
+        BF* r = heuristic_covers(work, fr, has_dc, polarity, mode, before, after);
+        min_terms = min_literals = logic::list_at_most_one(r->list) ? 1 : 0;
+        cells::cell_free(work);
+        restore_space(r, fr);
+        verbose_reduction(before, after);
+        return r;
+    }
     BF* dc = nullptr;
     if (cell->vflags & cells::VF_DC) {
         BF* not_off = logic::bf_not(work->off);

@@ -6,6 +6,7 @@
 
 #include "cells/cell.h"
 #include "logic/bf.h"
+#include "minimize/exact_cover.h"
 
 namespace minimize {
 
@@ -22,11 +23,9 @@ constexpr int POL_OFF = 1;
 // Run-wide indicators, set to 1 by the built-ins before a batch.
 extern int all_min_terms;
 extern int all_min_literals;
-// Per-minimization indicators and the exact minimizer's search bounds.
-extern int min_terms;
-extern int min_literals;
-extern int max_depth;       // level - 1
-extern int literal_depth;   // level - 2
+// The per-minimization indicators min_terms and min_literals and the exact
+// minimizer's search bounds max_depth (level - 1) and literal_depth
+// (level - 2) are declared with exact_cover.
 
 // The narrowing of one minimization: what the space was, the support, and
 // the mapping between full and narrowed variable positions.
@@ -84,10 +83,5 @@ int list_contains_cube(const Block* l, const Block* blk, int off);
 void split_by_variable(const Block* l, const Block* literal, BF** pos, BF** neg, BF** indep);
 void add_consensus_terms(BF* h, const Block* r, const Block* literal);
 void add_hazard_terms(BF* h, const Block* r, const Frame& frame);
-
-// ---- the exact minimizer's entry ----
-
-// A cover of F using the don't-care set DC (null when none), level 2..62.
-BF* exact_cover(BF* f, BF* dc, int level);
 
 }  // namespace minimize

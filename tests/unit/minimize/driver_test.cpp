@@ -113,16 +113,6 @@ TEST_F(DriverTest, ApparentDontCaresAreDroppedByTheExactPath) {
     cells::cell_free(c);
 }
 
-TEST_F(DriverTest, LevelTwoUntilTheExactMinimizerIsNotClaimedMinimal) {
-    Cell* c = value({cube({N(X), P(Y)}), cube({P(X), P(Z)}), cube({P(Y), P(Z)})});
-    minimize::all_min_terms = minimize::all_min_literals = 1;
-    minimize::minimize_variable(c, 2, 0);
-    EXPECT_EQ(read_list(c->on->list).size(), 2u);
-    EXPECT_EQ(c->on->flags, 2 | logic::BF_MINIMAL | logic::BF_SORTED);
-    EXPECT_EQ(minimize::all_min_terms, 0);
-    cells::cell_free(c);
-}
-
 TEST_F(DriverTest, FortyVariablesAreMinimizedInOneWord) {
     space(40);
     ASSERT_EQ(logic::nwords, 2);
