@@ -14,6 +14,7 @@
 #include "cells/levels.h"
 #include "interp/decl.h"
 #include "interp/func.h"
+#include "interp/plan.h"
 #include "interp/stmt.h"
 #include "logic/bf.h"
 #include "minimize/minimize.h"
@@ -113,6 +114,7 @@ void pass2() {
     source::rewind_source();
     source::seek_source(main_start);
     pass_no = 2;
+    interp::plans_clear();
     logic::check_only = false;
     for (int i = 0; i <= MAX_OUT_FILES; ++i) out_line[i] = out_col[i] = 0;
     source::next_token();

@@ -10,6 +10,7 @@
 #include "interp/cond.h"
 #include "interp/expr.h"
 #include "interp/ops.h"
+#include "interp/plan.h"
 #include "cells/network.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
@@ -227,68 +228,78 @@ void assignment_statement() {
         base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
         return;
     }
-    source::SrcPos target_pos = source::tok_pos;
+    const source::Mark at = source::tok_mark;
+    const source::SrcPos statement_pos = source::tok_pos;
+    AssignHead head;
+    head.target_pos = source::tok_pos;
     int index = 0;
-    Cell* target = ref_parse(&index, REF_TARGET);
-    if (!target) return;
-    source::SrcPos assign_pos = source::cur_pos;
+    head.target = ref_parse(&index, REF_TARGET);
+    if (!head.target) return;
+    symbols::Symbol* plain = plain_reference();
+    Cell* target = head.target;
+    head.assign_pos = source::cur_pos;
     int op_len;
-    bool reset_first = false;
-    int mode;
     if (source::cur_char == '=') {
-        mode = MODE_WARN;
+        head.mode = MODE_WARN;
         op_len = 1;
     } else if (source::cur_char == ':' && source::next_ch == '=') {
-        mode = MODE_QUIET;
+        head.mode = MODE_QUIET;
         op_len = 2;
     } else if (source::cur_char == '<' && source::next_ch == '=') {
-        mode = MODE_QUIET;
-        reset_first = true;
+        head.mode = MODE_QUIET;
+        head.reset_first = true;
         op_len = 2;
     } else {
         base::report(Msg::UnrecognizableStatement, Severity::AbandonStatement, &source::cur_pos);
         return;
     }
-    bool element = target->type == VT_INT_ARRAY && index >= 0;
+    head.element = target->type == VT_INT_ARRAY && index >= 0;
+    head.index = index;
     if (base::pass_no == 1) {
-        bool ok = element || target->type == VT_LOGIC || target->type == VT_GROUP ||
+        bool ok = head.element || target->type == VT_LOGIC || target->type == VT_GROUP ||
                   target->type == VT_INT || target->type == VT_STRING || (target->dflags & DF_NODE);
-        if (ok && reset_first) {
+        if (ok && head.reset_first) {
             int k = symbols::declared_kind(target);
             ok = k == symbols::K_BOOL || k == symbols::K_BOOL + symbols::K_ARRAY ||
                  k == symbols::K_INT || k == symbols::K_INT_ARRAY || k == symbols::K_STRING;
         }
         if (!ok) {
-            base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &target_pos);
+            base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &head.target_pos);
             return;
         }
     }
     for (int i = 0; i < op_len; ++i) source::next_char();
     source::skip_blanks();
+    if (base::pass_no == 2 && plain) plan_keep_assignment(at, statement_pos, plain, head);
+    assignment_finish(head);
+}
+
+void assignment_finish(const AssignHead& head) {
+    Cell* target = head.target;
     Cell* value = expr_eval(nullptr);
     if (!value) return;
     if (!source::expect(';')) {
         cell_free(value);
         return;
     }
-    if (element) {
+    if (head.element) {
         if (value->type != VT_INT) {
             cell_free(value);
-            base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &target_pos);
+            base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &head.target_pos);
             return;
         }
         // Values are only stored while executing: a store during the check
         // would land in element 0 and survive into execution.
-        if (base::pass_no == 2) target->ints[index] = *value->ip;
+        if (base::pass_no == 2) target->ints[head.index] = *value->ip;
         cell_free(value);
         source::skip_char();
         return;
     }
-    op_pos = assign_pos;
+    op_pos = head.assign_pos;
     if ((target->dflags & DF_NODE) && (target->type == VT_SIGNAL || target->type == VT_SIGNAL_GROUP))
         target = target->part;
-    if (reset_first) cell_reset(target);
-    int r = assign(target, value, mode, -1);
+    if (head.reset_first) cell_reset(target);
+    int r = assign(target, value, head.mode, -1);
     cell_free(value);
     if (r == 0) source::skip_char();
 }

@@ -1,6 +1,7 @@
 // Assignment of values to variables under the current Boolean condition.
 #pragma once
 #include "cells/cell.h"
+#include "source/store.h"
 
 namespace interp {
 
@@ -19,5 +20,19 @@ int merge_pair(cells::Cell* target, const cells::Cell* r, int conflict);
 // 0 on success, 1 after a message.
 int assign(cells::Cell* target, cells::Cell* value, int mode, int element_no);
 void assignment_statement();
+
+// What the text of an assignment up to its value says: the target and how
+// to assign to it.
+struct AssignHead {
+    cells::Cell* target = nullptr;
+    bool element = false;         // an element of an integer array ...
+    int index = 0;                // ... this one
+    int mode = MODE_WARN;
+    bool reset_first = false;     // `<=`: the target is emptied first
+    source::SrcPos target_pos;
+    source::SrcPos assign_pos;    // the assignment operator
+};
+// The rest of an assignment, from its value on (the reader at the value).
+void assignment_finish(const AssignHead& head);
 
 }  // namespace interp

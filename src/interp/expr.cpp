@@ -11,6 +11,7 @@
 #include "interp/cond.h"
 #include "interp/func.h"
 #include "interp/ops.h"
+#include "interp/plan.h"
 #include "source/token_cache.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
@@ -30,6 +31,9 @@ using source::cur_pos;
 namespace {
 
 constexpr int MAX_INDEX = 4096;
+// The entry of the last reference read when it was a bare name, else null.
+symbols::Symbol* plain_ref_entry = nullptr;
+
 // Parentheses, prefix operators and indexes nest expressions inside each
 // other; each level takes a frame of the parser, so the nesting is bounded.
 constexpr int MAX_EXPR_DEPTH = 1000;
@@ -100,6 +104,8 @@ int take_d_suffix(Cell*& cell, int* index) {
 
 }  // namespace
 
+symbols::Symbol* plain_reference() { return plain_ref_entry; }
+
 int op_find() {
     // Two-character operators first: "!=", "==", "<=", ">=", "<<", ">>".
     const char n = source::next_ch;
@@ -136,6 +142,7 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
     if (!left) {
         source::next_token();
         if (!source::token_pending() && cur_char == '"') {
+            plan_spoil();
             left = cells::read_string_value();
             if (!left) return nullptr;
         }
@@ -172,6 +179,7 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
             cell_free(left);
             return nullptr;
         }
+        plan_note_op(op, pos);
         op_pos = pos;
         Cell* result = op_apply(left, right, op);
         cell_free(left);
@@ -183,7 +191,10 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
 }
 
 Cell* expr_eval(Cell* first) {
-    Cell* r = expr_parse(first, -1);
+    // An expression inside another one (an index, a call's argument) is
+    // evaluated anew each time the outer one is.
+    plan_spoil();
+    Cell* r = !first && base::pass_no == 2 ? plan_eval() : expr_parse(first, -1);
     if (!r) return nullptr;
     if (r->type == VT_LOGIC) {
         finish_logic(r);
@@ -219,12 +230,19 @@ int eval_int(bool require_constant, std::int32_t* value) {
 Cell* operand_parse() {
     source::next_token();
     char c0 = source::token_raw[0];
-    if (std::isdigit(static_cast<unsigned char>(c0)) || c0 == '\'') return number_parse();
+    if (std::isdigit(static_cast<unsigned char>(c0)) || c0 == '\'') {
+        Cell* n = number_parse();
+        if (n) plan_note_int(*n->ip);
+        return n;
+    }
     if (base::pass_no == 1 && !source::token_is_identifier()) {
         base::report(Msg::IllegalSymbol, Severity::AbandonStatement, &source::tok_pos);
         return nullptr;
     }
-    if (cur_char == '(') return call_parse();
+    if (cur_char == '(') {
+        plan_spoil();
+        return call_parse();
+    }
     source::SrcPos name_pos = source::tok_pos;
     int index = 0;
     Cell* cell = ref_parse(&index, 0);
@@ -233,12 +251,16 @@ Cell* operand_parse() {
         base::report(Msg::FunctionNameReference, Severity::AbandonStatement, &name_pos);
         return nullptr;
     }
-    return ref_value(cell, index);
+    Cell* v = ref_value(cell, index);
+    if (v) plan_note_ref(plain_ref_entry, cell);
+    return v;
 }
 
 Cell* ref_parse(int* index, int flags) {
     source::SrcPos name_pos = source::tok_pos;
-    Cell* cell = symbols::lookup_token_symbol();
+    plain_ref_entry = nullptr;
+    symbols::Symbol* entry = symbols::lookup_token_entry();
+    Cell* cell = entry ? entry->value : nullptr;
     source::take_token();
     if (!cell) {
         base::report(Msg::UndefinedVariable, Severity::AbandonStatement, &name_pos);
@@ -295,6 +317,8 @@ Cell* ref_parse(int* index, int flags) {
         if (!took_d && take_d_suffix(cell, index) < 0) return nullptr;
     } else if (cell->type == VT_INT_ARRAY) {
         *index = -1;
+    } else if (!took_d) {
+        plain_ref_entry = entry;
     }
     return cell;
 }

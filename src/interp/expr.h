@@ -4,6 +4,8 @@
 #include "cells/cell.h"
 #include "source/store.h"
 
+namespace symbols { struct Symbol; }
+
 namespace interp {
 
 
@@ -17,6 +19,9 @@ int eval_int(bool require_constant, std::int32_t* value);
 int op_find();
 cells::Cell* operand_parse();
 cells::Cell* ref_parse(int* index, int flags);
+// The entry of the variable that the last ref_parse read when it was a bare
+// name (no index, no suffix) and its cell is what it designates; else null.
+symbols::Symbol* plain_reference();
 cells::Cell* ref_value(cells::Cell* cell, int index);
 cells::Cell* number_parse();
 

@@ -159,28 +159,15 @@ Cell* bool_with_int(Cell* b, Cell* n, int code) {
 
 Cell* int_binop(Cell* a, Cell* b, int code) {
     std::int32_t x = ival(a), y = ival(b);
-    std::uint32_t ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
     bool k = is_const(a) && is_const(b);
-    switch (code) {
-    case OP_OR: return int_new(wrap(ux | uy), k);
-    case OP_XOR: return int_new(wrap(ux ^ uy), k);
-    case OP_AND: return int_new(wrap(ux & uy), k);
-    case OP_NE: return int_new(x != y, k);
-    case OP_EQ: return int_new(x == y, k);
-    case OP_GE: return int_new(x >= y, k);
-    case OP_GT: return int_new(x > y, k);
-    case OP_SUB: return int_new(wrap(ux - uy), k);
-    case OP_ADD: return int_new(wrap(ux + uy), k);
-    case OP_MUL: return int_new(wrap(ux * uy), k);
-    case OP_DIV:
-        if (base::pass_no == 1 && !k) return int_new(0, false);
-        if (y == 0 || (x == INT_MIN && y == -1)) {
-            base::report(Msg::DivideOverflow, Severity::AbandonStatement, &op_pos);
-            return nullptr;
-        }
-        return int_new(x / y, k);
-    default: return illegal_operation();
+    if (code == OP_DIV && base::pass_no == 1 && !k) return int_new(0, false);
+    std::int32_t r;
+    if (int_arith(code, x, y, &r)) return int_new(r, k);
+    if (code == OP_DIV) {
+        base::report(Msg::DivideOverflow, Severity::AbandonStatement, &op_pos);
+        return nullptr;
     }
+    return illegal_operation();
 }
 
 // |, ^, &, != and ==.
@@ -218,16 +205,11 @@ Cell* shift(Cell* a, Cell* b, int code) {
         return nullptr;
     }
     if (a->type == VT_INT) {
-        if (k > 32) {
+        std::int32_t r;
+        if (!int_arith(code, ival(a), k, &r)) {
             base::report(Msg::ShiftCountTooLarge, Severity::AbandonStatement, &op_pos);
             return nullptr;
         }
-        std::int32_t v = ival(a);
-        std::int32_t r;
-        if (code == OP_SHL)
-            r = k == 32 ? 0 : wrap(static_cast<std::uint32_t>(v) << k);
-        else
-            r = k == 32 ? (v < 0 ? -1 : 0) : (v >> k);
         return int_new(r, is_const(a) && is_const(b));
     }
     int w = a->count;
@@ -286,8 +268,11 @@ Cell* ripple_compare(Cell* a, Cell* b, bool or_equal) {
 }
 
 Cell* compare(Cell* a, Cell* b, bool or_equal) {
-    if (a->type == VT_INT && b->type == VT_INT)
-        return int_new(or_equal ? ival(a) >= ival(b) : ival(a) > ival(b), is_const(a) && is_const(b));
+    if (a->type == VT_INT && b->type == VT_INT) {
+        std::int32_t r;
+        int_arith(or_equal ? OP_GE : OP_GT, ival(a), ival(b), &r);
+        return int_new(r, is_const(a) && is_const(b));
+    }
     if (is_group(a) && is_group(b)) return ripple_compare(a, b, or_equal);
     return illegal_operation();
 }
@@ -370,16 +355,20 @@ Cell* prefix(Cell* b, int code) {
     case OP_COMPL:
         if (is_boolean(b) || is_group(b)) return logic_not(b);
         if (b->type == VT_INT) {
-            std::int32_t v = ival(b);
-            return int_new(code == OP_NOT ? (v == 0) : ~v, is_const(b));
+            std::int32_t r;
+            int_arith(code, 0, ival(b), &r);
+            return int_new(r, is_const(b));
         }
         return illegal_operation();
     case OP_BITS:
         if (b->type != VT_INT) return illegal_operation();
         return bits_group(ival(b), 32);
     default:  // OP_NEG
-        if (b->type == VT_INT)
-            return int_new(wrap(0u - static_cast<std::uint32_t>(ival(b))), is_const(b));
+        if (b->type == VT_INT) {
+            std::int32_t r;
+            int_arith(code, 0, ival(b), &r);
+            return int_new(r, is_const(b));
+        }
         if (is_group(b)) {
             GroupBuild zero;
             zero.add(copy_of_constant(false));
@@ -392,6 +381,40 @@ Cell* prefix(Cell* b, int code) {
 }
 
 }  // namespace
+
+bool int_arith(int code, std::int32_t x, std::int32_t y, std::int32_t* r) {
+    std::uint32_t ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+    switch (code) {
+    case OP_OR: *r = wrap(ux | uy); return true;
+    case OP_XOR: *r = wrap(ux ^ uy); return true;
+    case OP_AND: *r = wrap(ux & uy); return true;
+    case OP_NE: *r = x != y; return true;
+    case OP_EQ: *r = x == y; return true;
+    case OP_LE: *r = x <= y; return true;
+    case OP_GE: *r = x >= y; return true;
+    case OP_LT: *r = x < y; return true;
+    case OP_GT: *r = x > y; return true;
+    case OP_SHL:
+    case OP_SHR:
+        if (y < 0 || y > 32) return false;
+        if (code == OP_SHL)
+            *r = y == 32 ? 0 : wrap(ux << y);
+        else
+            *r = y == 32 ? (x < 0 ? -1 : 0) : (x >> y);
+        return true;
+    case OP_SUB: *r = wrap(ux - uy); return true;
+    case OP_ADD: *r = wrap(ux + uy); return true;
+    case OP_MUL: *r = wrap(ux * uy); return true;
+    case OP_DIV:
+        if (y == 0 || (x == INT_MIN && y == -1)) return false;
+        *r = x / y;
+        return true;
+    case OP_NOT: *r = y == 0; return true;
+    case OP_COMPL: *r = wrap(~uy); return true;
+    case OP_NEG: *r = wrap(0u - uy); return true;
+    default: return false;
+    }
+}
 
 int type_pair(const Cell* a, const Cell* b) {
     auto cls = [](const Cell* c) {

@@ -38,6 +38,12 @@ constexpr int PAIR_NONE = -1;          // a string, array or function operand
 // Classifies an operand pair: one of the PAIR_ codes.
 int type_pair(const cells::Cell* a, const cells::Cell* b);
 
+// An operator on two integers (a prefix operator on y alone) where the
+// result is an integer and no message is due: the result in *r and true;
+// false for a division by zero or overflow, a shift count outside 0..32 and
+// the operators whose result is not an integer.
+bool int_arith(int code, std::int32_t x, std::int32_t y, std::int32_t* r);
+
 // Applies an operator to two operands (prefix operators take b only);
 // returns a new cell, or null after a message at op_pos.
 cells::Cell* op_apply(cells::Cell* a, cells::Cell* b, int code);

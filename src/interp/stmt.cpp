@@ -18,6 +18,7 @@
 #include "interp/expr.h"
 #include "interp/func.h"
 #include "interp/ops.h"
+#include "interp/plan.h"
 #include "cells/network.h"
 #include "sim/kernel.h"
 #include "source/tokenizer.h"
@@ -64,6 +65,13 @@ void trace_line() {
         base::out_format(base::trace_stream, "** tracing file   %s : **\n", seg->file);
     }
     base::out_format(base::trace_stream, " ** trace ** line: %d,   col: %d\n", seg->line, stmt_pos.col);
+}
+
+// Counts a statement executed at stmt_pos, lets the user interrupt, traces.
+void statement_started() {
+    ++base::stmt_executed;
+    base::check_interrupt("executing");
+    if (base::trace_on) trace_line();
 }
 
 // Takes the else word of an if (".else" of a .if) when it follows.
@@ -499,6 +507,14 @@ void call_statement() {
 //     | setparam_stmt | call_stmt | assignment
 void stmt_execute() {
     base::NestingGuard nesting(stmt_nesting);
+    if (pass2() && !logic::bf_empty(current_cond)) {
+        if (const StatementPlan* p = statement_plan()) {
+            stmt_pos = statement_plan_pos(*p);
+            statement_started();
+            statement_plan_run(*p);
+            return;
+        }
+    }
     source::next_token();
     if (logic::bf_empty(current_cond)) {
         source::skip_one_statement();
@@ -516,9 +532,7 @@ void stmt_execute() {
         return;
     }
     if (pass2()) {
-        ++base::stmt_executed;
-        base::check_interrupt("executing");
-        if (base::trace_on) trace_line();
+        statement_started();
     } else {
         ++base::stmt_parsed;
         base::check_interrupt("checking syntax");

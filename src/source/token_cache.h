@@ -13,18 +13,6 @@ namespace source {
 // Texts shorter than this are kept with zeros after them up to this size.
 constexpr int SHORT_TOKEN = 16;
 
-// Where the character stream stands: the current and the next character
-// with their places, and where the next read takes its character from.
-struct ReaderState {
-    char cur_char;
-    char next_ch;
-    SrcPos cur_pos;
-    SrcPos next_pos;
-    Mark cur_mark;
-    const Segment* rd_seg;
-    int rd_off;
-};
-
 struct CachedToken {
     const char* key;          // the store character the token starts at
     ReaderState after;        // the stream after the token and its blanks
@@ -36,7 +24,7 @@ struct CachedToken {
 
     // What the layers above found out about the token here, kept for the
     // next time it is read; each says when its finding still holds.
-    const void* symbol;         // the symbol entry the name found ...
+    void* symbol;               // the symbol entry the name found ...
     const void* symbol_scope[2];  // ... with these parameter and local scopes
     std::uint32_t symbol_epoch;   // ... and this many changes to the scopes
     std::int32_t number;        // the value of a number ...

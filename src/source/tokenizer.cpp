@@ -91,11 +91,11 @@ static inline void copy_token(char* to, const char* from, int len) {
         std::memcpy(to, from, static_cast<std::size_t>(len) + 1);
 }
 
-static ReaderState save_reader() {
+ReaderState save_reader() {
     return {cur_char, next_ch, cur_pos, next_pos, cur_mark, rd_seg, rd_off};
 }
 
-static void restore_reader(const ReaderState& r) {
+void restore_reader(const ReaderState& r) {
     cur_char = r.cur_char;
     next_ch = r.next_ch;
     cur_pos = r.cur_pos;
@@ -178,6 +178,8 @@ void next_token() {
     if (cacheable && n > 0 && end_counter == 0 && counted < TOKEN_MAX)
         token_entry = token_cache_add(tok_mark, save_reader(), token_raw, token, n, token_hash);
 }
+
+bool store_ended() { return end_counter != 0; }
 
 bool token_is_identifier() { return token_entry ? token_entry->identifier : is_identifier(token_raw); }
 

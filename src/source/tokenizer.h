@@ -65,6 +65,22 @@ bool token_is(const char* keyword);
 // Every parser that requires a particular character asks here.
 bool expect(char c, const SrcPos* at = nullptr);
 
+// Where the character stream stands: the current and the next character
+// with their places, and where the next read takes its character from.
+struct ReaderState {
+    char cur_char;
+    char next_ch;
+    SrcPos cur_pos;
+    SrcPos next_pos;
+    Mark cur_mark;
+    const Segment* rd_seg;
+    int rd_off;
+};
+ReaderState save_reader();
+void restore_reader(const ReaderState& r);
+// The reader has run past the last character of the store.
+bool store_ended();
+
 void rewind_source();
 void seek_source(Mark mark);
 

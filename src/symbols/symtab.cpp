@@ -23,6 +23,7 @@ SymList globals;
 int num_vars = 0;
 Symbol* var_table[VAR_TABLE_SIZE];
 source::SrcPos decl_pos;
+std::uint32_t scope_epoch = 1;
 SymList* scope_params = nullptr;
 SymList* scope_locals = nullptr;
 bool param_phase = false;
@@ -71,10 +72,6 @@ void reindex(SymList& list) {
     std::memset(list.buckets, 0, sizeof(Symbol*) * list.bucket_count);
     for (Symbol* e = list.head; e; e = e->next) index_entry(list, e);
 }
-
-// Changes to the scopes' entries: a name found before may find another entry
-// (or none) after.
-std::uint32_t scope_epoch = 1;
 
 Symbol* append_entry(SymList& list, const char* name, int kind) {
     ++scope_epoch;
@@ -247,11 +244,11 @@ void hide_symbol(Symbol* e) {
     e->name[0] = '\0';
 }
 
-Cell* lookup_token_symbol() {
+Symbol* lookup_token_entry() {
     source::CachedToken* t = source::token_entry;
     if (t && t->symbol_epoch == scope_epoch && t->symbol_scope[0] == scope_params &&
         t->symbol_scope[1] == scope_locals)
-        return static_cast<const Symbol*>(t->symbol)->value;
+        return static_cast<Symbol*>(t->symbol);
     Symbol* e = find_in_scopes(source::token_raw, source::token_hash);
     if (!e) return nullptr;
     if (t) {
@@ -260,7 +257,12 @@ Cell* lookup_token_symbol() {
         t->symbol_scope[1] = scope_locals;
         t->symbol_epoch = scope_epoch;
     }
-    return e->value;
+    return e;
+}
+
+Cell* lookup_token_symbol() {
+    Symbol* e = lookup_token_entry();
+    return e ? e->value : nullptr;
 }
 
 void init_symbols() {

@@ -85,6 +85,11 @@ cells::Cell* lookup_symbol(const char* name, std::uint32_t hash);
 // The variable that the pending word token names, or null; what it finds is
 // kept with the token while the scopes stay as they are.
 cells::Cell* lookup_token_symbol();
+// The same, as its entry.
+Symbol* lookup_token_entry();
+// Grows with every change to the scopes' entries: a name found before may
+// find another entry (or none) after.
+extern std::uint32_t scope_epoch;
 // Takes an entry out of reach of every lookup (a declaration that failed
 // half-way); it stays in its scope's list.
 void hide_symbol(Symbol* entry);

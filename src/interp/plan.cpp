@@ -1,0 +1,351 @@
+// Expression plans: recorded while an expression is read, kept in an
+// open-addressing table by the address of the expression's first character
+// in the store, and run on a small stack of operands in which integers stay
+// plain numbers until a cell is needed.
+#include "interp/plan.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/guards.h"
+#include "base/run.h"
+#include "interp/assign.h"
+#include "interp/expr.h"
+#include "interp/ops.h"
+#include "source/token_cache.h"
+#include "source/tokenizer.h"
+#include "symbols/symtab.h"
+
+namespace interp {
+
+using namespace cells;
+
+namespace {
+
+// Operands waiting on the stack of a plan at one time; deeper expressions
+// are read every time.
+constexpr int MAX_PLAN_DEPTH = 32;
+// Past this many places the table stops growing; the places beyond are read
+// every time.
+constexpr std::size_t MAX_PLANS = std::size_t{1} << 18;
+
+enum StepKind : std::uint8_t { STEP_REF, STEP_INT, STEP_OP };
+
+// Where reading stood: the reader and the token last read.
+struct ParseState {
+    source::ReaderState reader;
+    source::SrcPos tok_pos;
+    source::Mark tok_mark;
+
+    static ParseState now() { return {source::save_reader(), source::tok_pos, source::tok_mark}; }
+    void restore() const {
+        source::restore_reader(reader);
+        source::tok_pos = tok_pos;
+        source::tok_mark = tok_mark;
+    }
+};
+
+// Plans by the address of the first character of their place in the store:
+// open addressing over a power of two of slots.
+template <typename T>
+class PlaceTable {
+public:
+    T* find(const char* key) {
+        if (slots_.empty()) return nullptr;
+        Slot& s = probe(key);
+        return s.key ? s.plan.get() : nullptr;
+    }
+    // The plan of the place, made empty when there is none; null when the
+    // table is full.
+    T* make(const char* key) {
+        if (T* p = find(key)) return p;
+        if (used_ >= MAX_PLANS) return nullptr;
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        Slot& s = probe(key);
+        s.key = key;
+        s.plan = std::make_unique<T>();
+        ++used_;
+        return s.plan.get();
+    }
+    void clear() {
+        slots_.clear();
+        used_ = 0;
+    }
+
+private:
+    struct Slot {
+        const char* key = nullptr;
+        std::unique_ptr<T> plan;
+    };
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+
+    Slot& probe(const char* key) {
+        auto v = reinterpret_cast<std::uintptr_t>(key);
+        std::size_t i = static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+        while (slots_[i].key && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
+        return slots_[i];
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_ = std::vector<Slot>(old.empty() ? 256 : 2 * old.size());
+        for (Slot& s : old)
+            if (s.key) probe(s.key) = std::move(s);
+    }
+};
+
+const char* key_of(source::Mark at) { return at.seg->text + at.off; }
+
+// The scopes a plan's names were found in.
+struct Scopes {
+    const void* params;
+    const void* locals;
+    std::uint32_t epoch;
+
+    static Scopes now() { return {symbols::scope_params, symbols::scope_locals, symbols::scope_epoch}; }
+    bool hold() const {
+        return epoch == symbols::scope_epoch && params == symbols::scope_params &&
+               locals == symbols::scope_locals;
+    }
+};
+
+// A variable a plan reads or assigns, with the kind of cell it had.
+struct VarRef {
+    symbols::Symbol* entry;
+    std::uint16_t type;
+    std::uint16_t flipflop;
+
+    static VarRef of(symbols::Symbol* e, const Cell* c) {
+        return {e, c->type, static_cast<std::uint16_t>(c->dflags & DF_FLIPFLOP)};
+    }
+    bool holds() const {
+        const Cell* c = entry->value;
+        return c && c->type == type && (c->dflags & DF_FLIPFLOP) == flipflop;
+    }
+};
+
+struct Step {
+    StepKind kind;
+    std::uint8_t code;               // operators
+    std::int32_t value;              // numbers
+    VarRef var;                      // references
+    source::SrcPos pos;              // operators: where the operator stands ...
+    ParseState at;                   // ... and where reading stood when it was applied
+};
+
+struct Plan {
+    Scopes scopes;
+    std::vector<Step> steps;
+    ParseState end;                  // after the expression
+    std::uint32_t token_hash;
+    char token[source::TOKEN_BUF];   // the last token read, in lower case
+};
+
+struct Recorder {
+    std::vector<Step> steps;
+    int depth = 0;
+    int max_depth = 0;
+    bool ok = true;
+
+    void push() {
+        if (++depth > max_depth) max_depth = depth;
+    }
+};
+
+Recorder* recorder = nullptr;
+PlaceTable<Plan> plans;
+
+}  // namespace
+
+// An assignment to a bare name: what its text says up to the value.
+struct StatementPlan {
+    Scopes scopes;
+    VarRef target;
+    AssignHead head;                 // its target is the variable's cell of the time
+    source::SrcPos pos;              // where the statement starts
+    ParseState value_at;             // where its value starts
+};
+
+namespace {
+
+PlaceTable<StatementPlan> statements;
+
+void keep_plan(const char* key, Recorder& rec) {
+    Plan* p = plans.make(key);
+    if (!p) return;
+    p->scopes = Scopes::now();
+    p->steps = std::move(rec.steps);
+    p->end = ParseState::now();
+    p->token_hash = source::token_hash;
+    std::memcpy(p->token, source::token, sizeof p->token);
+}
+
+// The plan still reads what reading the text would: the names find the same
+// entries, and their cells are of the kind they were.
+bool plan_holds(const Plan& p) {
+    if (!p.scopes.hold()) return false;
+    for (const Step& s : p.steps)
+        if (s.kind == STEP_REF && !s.var.holds()) return false;
+    return true;
+}
+
+// An operand on the stack: a cell, or (cell null) a plain integer.
+struct Operand {
+    Cell* cell;
+    std::int32_t value;
+    bool constant;
+};
+
+Cell* as_cell(const Operand& o) {
+    if (o.cell) return o.cell;
+    Cell* c = cell_new(VT_INT);
+    c->ival = o.value;
+    if (o.constant) c->vflags |= VF_DC;
+    return c;
+}
+
+Cell* run_plan(const Plan& p) {
+    // Reading would take the pending token as the first operand.
+    source::take_token();
+    Operand stack[MAX_PLAN_DEPTH];
+    int sp = 0;
+    for (const Step& s : p.steps) {
+        switch (s.kind) {
+        case STEP_INT:
+            stack[sp++] = {nullptr, s.value, true};
+            break;
+        case STEP_REF: {
+            Cell* c = s.var.entry->value;
+            if (c->type == VT_INT)
+                stack[sp++] = {nullptr, *c->ip, (c->vflags & VF_DC) != 0};
+            else
+                stack[sp++] = {cell_copy(c), 0, false};
+            break;
+        }
+        case STEP_OP: {
+            base::op_pos = s.pos;
+            const bool prefix = s.code >= OP_NOT;
+            Operand& b = stack[sp - 1];
+            Operand* a = prefix ? nullptr : &stack[sp - 2];
+            std::int32_t r;
+            if (!b.cell && (!a || !a->cell) && int_arith(s.code, a ? a->value : 0, b.value, &r)) {
+                if (a) {
+                    a->value = r;
+                    a->constant = a->constant && b.constant;
+                    --sp;
+                } else {
+                    b.value = r;
+                }
+                break;
+            }
+            // Anything else goes as reading goes, messages included.
+            s.at.restore();
+            Cell* cb = as_cell(b);
+            Cell* ca = a ? as_cell(*a) : nullptr;
+            Cell* result = op_apply(ca, cb, s.code);
+            cell_free(ca);
+            cell_free(cb);
+            sp -= a ? 2 : 1;
+            if (!result) {
+                while (sp > 0) cell_free(stack[--sp].cell);
+                return nullptr;
+            }
+            stack[sp++] = {result, 0, false};
+            break;
+        }
+        }
+    }
+    p.end.restore();
+    source::token_hash = p.token_hash;
+    std::memcpy(source::token, p.token, sizeof p.token);
+    source::token_entry = nullptr;
+    return as_cell(stack[0]);
+}
+
+}  // namespace
+
+Cell* plan_eval() {
+    const source::Mark at = source::token_pending() ? source::tok_mark : source::cur_mark;
+    if (!at.seg || source::store_ended()) return expr_parse(nullptr, -1);
+    const char* key = key_of(at);
+    if (Plan* p = plans.find(key); p && plan_holds(*p)) return run_plan(*p);
+    Recorder rec;
+    base::Restore outer(recorder);
+    recorder = &rec;
+    Cell* r = expr_parse(nullptr, -1);
+    if (r && rec.ok && rec.max_depth <= MAX_PLAN_DEPTH && !source::token_pending() &&
+        !source::store_ended())
+        keep_plan(key, rec);
+    return r;
+}
+
+void plan_note_ref(symbols::Symbol* entry, const Cell* cell) {
+    if (!recorder || !recorder->ok) return;
+    if (!entry || entry->value != cell) return plan_spoil();
+    Step s{};
+    s.kind = STEP_REF;
+    s.var = VarRef::of(entry, cell);
+    recorder->steps.push_back(s);
+    recorder->push();
+}
+
+void plan_note_int(std::int32_t value) {
+    if (!recorder || !recorder->ok) return;
+    Step s{};
+    s.kind = STEP_INT;
+    s.value = value;
+    recorder->steps.push_back(s);
+    recorder->push();
+}
+
+void plan_note_op(int code, const source::SrcPos& pos) {
+    if (!recorder || !recorder->ok) return;
+    Step s{};
+    s.kind = STEP_OP;
+    s.code = static_cast<std::uint8_t>(code);
+    s.pos = pos;
+    s.at = ParseState::now();
+    recorder->steps.push_back(s);
+    if (code < OP_NOT) --recorder->depth;
+}
+
+void plan_keep_assignment(source::Mark at, const source::SrcPos& pos, symbols::Symbol* entry,
+                          const AssignHead& head) {
+    if (!at.seg || source::store_ended() || head.target->type == VT_INT_ARRAY) return;
+    StatementPlan* p = statements.make(key_of(at));
+    if (!p) return;
+    p->scopes = Scopes::now();
+    p->target = VarRef::of(entry, head.target);
+    p->head = head;
+    p->pos = pos;
+    p->value_at = ParseState::now();
+}
+
+const StatementPlan* statement_plan() {
+    const source::Mark at = source::token_pending() ? source::tok_mark : source::cur_mark;
+    if (!at.seg || source::store_ended()) return nullptr;
+    const StatementPlan* p = statements.find(key_of(at));
+    return p && p->scopes.hold() && p->target.holds() ? p : nullptr;
+}
+
+const source::SrcPos& statement_plan_pos(const StatementPlan& p) { return p.pos; }
+
+void statement_plan_run(const StatementPlan& p) {
+    AssignHead head = p.head;
+    head.target = p.target.entry->value;
+    p.value_at.restore();
+    source::take_token();
+    assignment_finish(head);
+}
+
+void plan_spoil() {
+    if (recorder) recorder->ok = false;
+}
+
+void plans_clear() {
+    plans.clear();
+    statements.clear();
+}
+
+}  // namespace interp
