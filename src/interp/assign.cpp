@@ -51,11 +51,16 @@ bool fresh(const Cell* c) {
 BF* drop_repeats(BF* h) {
     if (!h || h == logic::bf_one || h == logic::bf_zero || h->refs != 1 || h->complement || h->flags != 0 || !h->list)
         return h;
-    if (logic::Block* u = logic::list_unique(h->list)) {
-        logic::list_free(h->list);
-        h->list = u;
-    }
+    h->list = logic::list_drop_repeats(h->list);
     return h;
+}
+
+// Every point of a lies in b.
+bool covered(BF* a, BF* b) {
+    BF* t = logic::bf_and_not(a, b);
+    bool empty = logic::bf_empty(t);
+    bf_release(t);
+    return empty;
 }
 
 // Where the value is specified it wins; elsewhere f/r keep the old value.
@@ -136,14 +141,9 @@ Cell* restrict(const Cell* value) {
 }
 
 int overlap(const Cell* target, const Cell* r, int mode, int element_no) {
-    BF* t = target->off->list ? logic::bf_and(r->on, target->off) : logic::bf_and_not(r->on, target->on);
-    bool conflict = !logic::bf_empty(t);
-    bf_release(t);
-    if (!conflict) {
-        t = r->off->list ? logic::bf_and(target->on, r->off) : logic::bf_and_not(target->on, r->on);
-        conflict = !logic::bf_empty(t);
-        bf_release(t);
-    }
+    bool conflict = target->off->list ? logic::bf_meets(r->on, target->off) : !covered(r->on, target->on);
+    if (!conflict)
+        conflict = r->off->list ? logic::bf_meets(target->on, r->off) : !covered(target->on, r->on);
     if (conflict && mode == MODE_WARN) {
         if (element_no != -1)
             base::report_d(element_no, Msg::ElementOverridden, Severity::Warning, &op_pos);

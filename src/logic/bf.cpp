@@ -54,11 +54,6 @@ BF* bf_new() {
     return h;
 }
 
-BF* bf_addref(BF* h) {
-    if (h) ++h->refs;
-    return h;
-}
-
 static void handle_free(BF* h) {
     if (h->list) list_free(h->list);
     h->list = nullptr;
@@ -67,9 +62,7 @@ static void handle_free(BF* h) {
     handle_free_list = h;
 }
 
-void bf_release(BF* h) {
-    if (!h) return;
-    if (--h->refs >= 1) return;
+void bf_release_last(BF* h) {
     BF* c = h->complement;
     if (c) {
         // Kept alive as the cached complement of a referenced partner.
@@ -129,6 +122,12 @@ BF* bf_and(BF* a, BF* b) {
     if (a == bf_one) return bf_addref(b);
     if (b == bf_one) return bf_addref(a);
     return bf_from_list(list_and(a->list, b->list));
+}
+
+bool bf_meets(const BF* a, const BF* b) {
+    if (check_only || a->list->count == 0 || b->list->count == 0) return false;
+    if (a == bf_one || b == bf_one) return true;
+    return list_meets(a->list, b->list);
 }
 
 BF* bf_or(BF* a, BF* b) {

@@ -73,14 +73,26 @@ Block* list_copy_cubes(const Block* list);
 // The list without exact duplicate cubes, each kept where it first stands;
 // null when the list holds no duplicate.
 Block* list_unique(const Block* list);
+// The same in place: the list without its repeats, which is the list itself
+// (a short list of one block loses them where it stands) or a new one (the
+// old one is freed).
+Block* list_drop_repeats(Block* list);
 void list_append(Block* target, const Block* source);
 long list_count(const Block* list);
 Block* list_complement(const Block* list);
 int cube_compare(CubeRef a, CubeRef b);
 
 BF* bf_new();
-BF* bf_addref(BF* h);
-void bf_release(BF* h);
+inline BF* bf_addref(BF* h) {
+    if (h) ++h->refs;
+    return h;
+}
+// Frees a handle whose last reference went (with its complement partner
+// when that is referenced no more either).
+void bf_release_last(BF* h);
+inline void bf_release(BF* h) {
+    if (h && --h->refs < 1) bf_release_last(h);
+}
 void bf_sort(BF* h);
 
 BF* bf_not(BF* a);
@@ -88,6 +100,8 @@ BF* bf_and(BF* a, BF* b);
 BF* bf_or(BF* a, BF* b);
 BF* bf_and_not(BF* a, BF* b);
 BF* bf_xor(BF* a, BF* b);
+// !bf_empty(bf_and(a, b)) without building the product.
+bool bf_meets(const BF* a, const BF* b);
 
 // True when the function's list holds no cube.
 inline bool bf_empty(const BF* h) { return h->list->count == 0; }
@@ -139,6 +153,8 @@ inline bool cube_universal(const Block* b, int off) {
 Block* list_and(const Block* a, const Block* b);
 Block* list_and_any(const Block* a, const Block* b);
 Block* list_and_w1(const Block* a, const Block* b);
+// Some cube of a and some cube of b have a point in common.
+bool list_meets(const Block* a, const Block* b);
 
 // A new list with the cubes of `list` in cube_compare order, exact
 // duplicates removed. The single-word form is used when W is 1, and a

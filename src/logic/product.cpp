@@ -60,6 +60,18 @@ Block* list_and_w1(const Block* a, const Block* b) {
     return out.finish();
 }
 
+bool list_meets(const Block* a, const Block* b) {
+    const int W = nwords;
+    for (const Block* xb = a; xb; xb = xb->next)
+        for (Word i = 0; i < xb->count; ++i)
+            for (const Block* yb = b; yb; yb = yb->next)
+                for (Word j = 0; j < yb->count; ++j)
+                    if (cubes_intersect(xb->value + i * W, xb->care + i * W, yb->value + j * W,
+                                        yb->care + j * W, W))
+                        return true;
+    return false;
+}
+
 Block* list_and(const Block* a, const Block* b) {
     return nwords == 1 ? list_and_w1(a, b) : list_and_any(a, b);
 }

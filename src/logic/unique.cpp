@@ -103,4 +103,30 @@ Block* list_unique(const Block* list) {
     return nullptr;
 }
 
+Block* list_drop_repeats(Block* list) {
+    if (list && !list->next && list->count <= SHORT_LIST) {
+        const int W = nwords;
+        Word kept = 0;
+        for (Word k = 0; k < list->count; ++k) {
+            const Word* v = list->value + k * W;
+            const Word* c = list->care + k * W;
+            bool seen = false;
+            for (Word j = 0; j < kept && !seen; ++j)
+                seen = same_cube(list->value + j * W, list->care + j * W, v, c, W);
+            if (seen) continue;
+            if (kept != k) {
+                copy_words(list->value + kept * W, v, W);
+                copy_words(list->care + kept * W, c, W);
+            }
+            ++kept;
+        }
+        list->count = kept;
+        return list;
+    }
+    Block* u = list_unique(list);
+    if (!u) return list;
+    list_free(list);
+    return u;
+}
+
 }  // namespace logic
