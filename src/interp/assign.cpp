@@ -272,25 +272,28 @@ void assignment_statement() {
     source::skip_blanks();
     if (base::pass_no == 2 && plain) plan_keep_assignment(at, statement_pos, plain, head);
     assignment_finish(head);
+    if (base::pass_no == 2 && plain) plan_note_assignment_end(at);
 }
 
 void assignment_finish(const AssignHead& head) {
     Cell* target = head.target;
-    Cell* value = expr_eval(nullptr);
-    if (!value) return;
+    Cell* value;
+    std::int32_t n = 0;
+    bool constant = false;
+    if (!expr_eval_plain(&value, &n, &constant)) return;
     if (!source::expect(';')) {
         cell_free(value);
         return;
     }
     if (head.element) {
-        if (value->type != VT_INT) {
+        if (value && value->type != VT_INT) {
             cell_free(value);
             base::report(Msg::IllegalAssignment, Severity::AbandonStatement, &head.target_pos);
             return;
         }
         // Values are only stored while executing: a store during the check
         // would land in element 0 and survive into execution.
-        if (base::pass_no == 2) target->ints[head.index] = *value->ip;
+        if (base::pass_no == 2) target->ints[head.index] = value ? *value->ip : n;
         cell_free(value);
         source::skip_char();
         return;
@@ -299,6 +302,13 @@ void assignment_finish(const AssignHead& head) {
     if ((target->dflags & DF_NODE) && (target->type == VT_SIGNAL || target->type == VT_SIGNAL_GROUP))
         target = target->part;
     if (head.reset_first) cell_reset(target);
+    // A plain integer into an integer variable is simply stored.
+    if (!value && target->type == VT_INT && base::pass_no == 2) {
+        *target->ip = n;
+        source::skip_char();
+        return;
+    }
+    if (!value) value = int_value(n, constant);
     int r = assign(target, value, head.mode, -1);
     cell_free(value);
     if (r == 0) source::skip_char();

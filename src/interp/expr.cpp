@@ -66,20 +66,13 @@ source::SrcPos column_of(source::SrcPos start, std::size_t offset) {
     return start;
 }
 
-Cell* int_constant(std::int32_t v) {
-    Cell* c = cell_new(VT_INT);
-    c->ival = v;
-    c->vflags |= VF_DC;
-    return c;
-}
-
 // A converted number, kept with its token for the next time it is read.
 Cell* remember_number(source::CachedToken* cached, std::int32_t v) {
     if (cached) {
         cached->number = v;
         cached->number_pass = static_cast<std::uint8_t>(base::pass_no);
     }
-    return int_constant(v);
+    return int_value(v, true);
 }
 
 // Takes a ':d' suffix on a flip-flop reference: -1 after a message, 0 when
@@ -127,6 +120,13 @@ int op_find() {
 }
 
 static Cell* expr_parse_level(Cell* first, int min_prec);
+
+Cell* int_value(std::int32_t v, bool constant) {
+    Cell* c = cell_new(VT_INT);
+    c->ival = v;
+    if (constant) c->vflags |= VF_DC;
+    return c;
+}
 
 Cell* expr_parse(Cell* first, int min_prec) {
     if (expr_depth == MAX_EXPR_DEPTH) base::report(Msg::NestingExceeded, Severity::Fatal, nullptr);
@@ -190,12 +190,8 @@ static Cell* expr_parse_level(Cell* first, int min_prec) {
     }
 }
 
-Cell* expr_eval(Cell* first) {
-    // An expression inside another one (an index, a call's argument) is
-    // evaluated anew each time the outer one is.
-    plan_spoil();
-    Cell* r = !first && base::pass_no == 2 ? plan_eval() : expr_parse(first, -1);
-    if (!r) return nullptr;
+// What a value becomes at the end of an expression.
+static void finish_value(Cell* r) {
     if (r->type == VT_LOGIC) {
         finish_logic(r);
     } else if (r->type == VT_GROUP) {
@@ -204,14 +200,48 @@ Cell* expr_eval(Cell* first) {
     } else if (r->type == VT_INT && base::pass_no == 1 && !(r->vflags & VF_DC)) {
         *r->ip = 0;
     }
-    return r;
+}
+
+bool expr_eval_plain(Cell** cell, std::int32_t* value, bool* constant) {
+    // An expression inside another one (an index, a call's argument) is
+    // evaluated anew each time the outer one is.
+    plan_spoil();
+    if (base::pass_no == 2) {
+        if (!plan_eval_plain(cell, value, constant)) return false;
+    } else if (!(*cell = expr_parse(nullptr, -1))) {
+        return false;
+    }
+    if (*cell) finish_value(*cell);
+    return true;
+}
+
+Cell* expr_eval(Cell* first) {
+    if (first) {
+        plan_spoil();
+        Cell* r = expr_parse(first, -1);
+        if (r) finish_value(r);
+        return r;
+    }
+    Cell* r;
+    std::int32_t v;
+    bool constant;
+    if (!expr_eval_plain(&r, &v, &constant)) return nullptr;
+    return r ? r : int_value(v, constant);
 }
 
 int eval_int(bool require_constant, std::int32_t* value) {
-    source::next_token();
-    source::SrcPos pos = source::tok_pos;
-    Cell* c = expr_eval(nullptr);
-    if (!c) return 1;
+    // Where the expression starts: its first token, read or not.
+    source::SrcPos pos = source::token_pending() ? source::tok_pos : cur_pos;
+    Cell* c;
+    bool constant;
+    if (!expr_eval_plain(&c, value, &constant)) return 1;
+    if (!c) {
+        if (require_constant && !constant) {
+            base::report(Msg::ConstantExpected, Severity::AbandonStatement, &pos);
+            return 1;
+        }
+        return 0;
+    }
     if (c->type != VT_INT) {
         base::report(Msg::IntegerExpected, Severity::AbandonStatement, &pos);
         cell_free(c);
@@ -341,7 +371,7 @@ Cell* number_parse() {
     source::CachedToken* const cached = source::token_entry;
     if (cached && cached->number_pass == base::pass_no) {
         source::take_token();
-        return int_constant(cached->number);
+        return int_value(cached->number, true);
     }
     char text[source::TOKEN_BUF];
     std::strcpy(text, source::token_raw);

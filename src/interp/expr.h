@@ -15,6 +15,12 @@ constexpr int REF_CONST_INDEX = 2;  // an element index must be a constant
 
 cells::Cell* expr_parse(cells::Cell* first, int min_prec);
 cells::Cell* expr_eval(cells::Cell* first);
+// expr_eval(nullptr) for a caller that takes an integer as a plain number:
+// false after a message; otherwise *cell is the value, or null when the
+// value is the plain integer *value (a constant when *constant).
+bool expr_eval_plain(cells::Cell** cell, std::int32_t* value, bool* constant);
+// A new integer cell.
+cells::Cell* int_value(std::int32_t v, bool constant);
 int eval_int(bool require_constant, std::int32_t* value);
 int op_find();
 cells::Cell* operand_parse();

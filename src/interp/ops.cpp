@@ -36,13 +36,6 @@ Cell* illegal_operation() {
     return nullptr;
 }
 
-Cell* int_new(std::int32_t v, bool constant) {
-    Cell* c = cell_new(VT_INT);
-    c->ival = v;
-    if (constant) c->vflags |= VF_DC;
-    return c;
-}
-
 bool is_const(const Cell* c) { return (c->vflags & VF_DC) != 0; }
 std::int32_t ival(const Cell* c) { return *c->ip; }
 
@@ -160,9 +153,9 @@ Cell* bool_with_int(Cell* b, Cell* n, int code) {
 Cell* int_binop(Cell* a, Cell* b, int code) {
     std::int32_t x = ival(a), y = ival(b);
     bool k = is_const(a) && is_const(b);
-    if (code == OP_DIV && base::pass_no == 1 && !k) return int_new(0, false);
+    if (code == OP_DIV && base::pass_no == 1 && !k) return int_value(0, false);
     std::int32_t r;
-    if (int_arith(code, x, y, &r)) return int_new(r, k);
+    if (int_arith(code, x, y, &r)) return int_value(r, k);
     if (code == OP_DIV) {
         base::report(Msg::DivideOverflow, Severity::AbandonStatement, &op_pos);
         return nullptr;
@@ -210,7 +203,7 @@ Cell* shift(Cell* a, Cell* b, int code) {
             base::report(Msg::ShiftCountTooLarge, Severity::AbandonStatement, &op_pos);
             return nullptr;
         }
-        return int_new(r, is_const(a) && is_const(b));
+        return int_value(r, is_const(a) && is_const(b));
     }
     int w = a->count;
     if (k > w) {
@@ -271,7 +264,7 @@ Cell* compare(Cell* a, Cell* b, bool or_equal) {
     if (a->type == VT_INT && b->type == VT_INT) {
         std::int32_t r;
         int_arith(or_equal ? OP_GE : OP_GT, ival(a), ival(b), &r);
-        return int_new(r, is_const(a) && is_const(b));
+        return int_value(r, is_const(a) && is_const(b));
     }
     if (is_group(a) && is_group(b)) return ripple_compare(a, b, or_equal);
     return illegal_operation();
@@ -357,7 +350,7 @@ Cell* prefix(Cell* b, int code) {
         if (b->type == VT_INT) {
             std::int32_t r;
             int_arith(code, 0, ival(b), &r);
-            return int_new(r, is_const(b));
+            return int_value(r, is_const(b));
         }
         return illegal_operation();
     case OP_BITS:
@@ -367,7 +360,7 @@ Cell* prefix(Cell* b, int code) {
         if (b->type == VT_INT) {
             std::int32_t r;
             int_arith(code, 0, ival(b), &r);
-            return int_new(r, is_const(b));
+            return int_value(r, is_const(b));
         }
         if (is_group(b)) {
             GroupBuild zero;

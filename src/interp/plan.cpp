@@ -29,6 +29,8 @@ constexpr int MAX_PLAN_DEPTH = 32;
 // Past this many places the table stops growing; the places beyond are read
 // every time.
 constexpr std::size_t MAX_PLANS = std::size_t{1} << 18;
+// Token texts up to this size (with their end) are copied as one block.
+constexpr std::size_t SHORT_TEXT = 16;
 
 enum StepKind : std::uint8_t { STEP_REF, STEP_INT, STEP_OP };
 
@@ -137,9 +139,11 @@ struct Step {
 struct Plan {
     Scopes scopes;
     std::vector<Step> steps;
+    std::vector<VarRef> refs;        // the variables the steps read
     ParseState end;                  // after the expression
     std::uint32_t token_hash;
-    char token[source::TOKEN_BUF];   // the last token read, in lower case
+    std::size_t token_size;          // the last token read, in lower case, with its end
+    char token[source::TOKEN_BUF];
 };
 
 struct Recorder {
@@ -165,6 +169,8 @@ struct StatementPlan {
     AssignHead head;                 // its target is the variable's cell of the time
     source::SrcPos pos;              // where the statement starts
     ParseState value_at;             // where its value starts
+    bool ended = false;              // it ran to its end once ...
+    ParseState after;                // ... and reading went on from here
 };
 
 namespace {
@@ -176,8 +182,12 @@ void keep_plan(const char* key, Recorder& rec) {
     if (!p) return;
     p->scopes = Scopes::now();
     p->steps = std::move(rec.steps);
+    p->refs.clear();
+    for (const Step& s : p->steps)
+        if (s.kind == STEP_REF) p->refs.push_back(s.var);
     p->end = ParseState::now();
     p->token_hash = source::token_hash;
+    p->token_size = std::strlen(source::token) + 1;
     std::memcpy(p->token, source::token, sizeof p->token);
 }
 
@@ -185,8 +195,8 @@ void keep_plan(const char* key, Recorder& rec) {
 // entries, and their cells are of the kind they were.
 bool plan_holds(const Plan& p) {
     if (!p.scopes.hold()) return false;
-    for (const Step& s : p.steps)
-        if (s.kind == STEP_REF && !s.var.holds()) return false;
+    for (const VarRef& r : p.refs)
+        if (!r.holds()) return false;
     return true;
 }
 
@@ -197,15 +207,9 @@ struct Operand {
     bool constant;
 };
 
-Cell* as_cell(const Operand& o) {
-    if (o.cell) return o.cell;
-    Cell* c = cell_new(VT_INT);
-    c->ival = o.value;
-    if (o.constant) c->vflags |= VF_DC;
-    return c;
-}
+Cell* as_cell(const Operand& o) { return o.cell ? o.cell : int_value(o.value, o.constant); }
 
-Cell* run_plan(const Plan& p) {
+bool run_plan(const Plan& p, Operand& out) {
     // Reading would take the pending token as the first operand.
     source::take_token();
     Operand stack[MAX_PLAN_DEPTH];
@@ -249,7 +253,7 @@ Cell* run_plan(const Plan& p) {
             sp -= a ? 2 : 1;
             if (!result) {
                 while (sp > 0) cell_free(stack[--sp].cell);
-                return nullptr;
+                return false;
             }
             stack[sp++] = {result, 0, false};
             break;
@@ -258,26 +262,48 @@ Cell* run_plan(const Plan& p) {
     }
     p.end.restore();
     source::token_hash = p.token_hash;
-    std::memcpy(source::token, p.token, sizeof p.token);
+    if (p.token_size <= SHORT_TEXT)
+        std::memcpy(source::token, p.token, SHORT_TEXT);
+    else
+        std::memcpy(source::token, p.token, p.token_size);
     source::token_entry = nullptr;
-    return as_cell(stack[0]);
+    out = stack[0];
+    return true;
 }
 
 }  // namespace
 
-Cell* plan_eval() {
+bool plan_eval_plain(Cell** cell, std::int32_t* value, bool* constant) {
+    *cell = nullptr;
     const source::Mark at = source::token_pending() ? source::tok_mark : source::cur_mark;
-    if (!at.seg || source::store_ended()) return expr_parse(nullptr, -1);
+    if (!at.seg || source::store_ended()) return (*cell = expr_parse(nullptr, -1)) != nullptr;
     const char* key = key_of(at);
-    if (Plan* p = plans.find(key); p && plan_holds(*p)) return run_plan(*p);
+    if (Plan* p = plans.find(key); p && plan_holds(*p)) {
+        Operand r;
+        if (!run_plan(*p, r)) return false;
+        *cell = r.cell;
+        *value = r.value;
+        *constant = r.constant;
+        return true;
+    }
     Recorder rec;
     base::Restore outer(recorder);
     recorder = &rec;
-    Cell* r = expr_parse(nullptr, -1);
-    if (r && rec.ok && rec.max_depth <= MAX_PLAN_DEPTH && !source::token_pending() &&
+    *cell = expr_parse(nullptr, -1);
+    if (*cell && rec.ok && rec.max_depth <= MAX_PLAN_DEPTH && !source::token_pending() &&
         !source::store_ended())
         keep_plan(key, rec);
-    return r;
+    return *cell != nullptr;
+}
+
+bool plan_skip_expression() {
+    const source::Mark at = source::token_pending() ? source::tok_mark : source::cur_mark;
+    if (!at.seg || source::store_ended()) return false;
+    const Plan* p = plans.find(key_of(at));
+    if (!p || !plan_holds(*p)) return false;
+    p->end.restore();
+    source::take_token();
+    return true;
 }
 
 void plan_note_ref(symbols::Symbol* entry, const Cell* cell) {
@@ -320,13 +346,31 @@ void plan_keep_assignment(source::Mark at, const source::SrcPos& pos, symbols::S
     p->head = head;
     p->pos = pos;
     p->value_at = ParseState::now();
+    p->ended = false;
+}
+
+void plan_note_assignment_end(source::Mark at) {
+    if (!at.seg) return;
+    if (StatementPlan* p = statements.find(key_of(at))) {
+        p->after = ParseState::now();
+        p->ended = true;
+    }
 }
 
 const StatementPlan* statement_plan() {
     const source::Mark at = source::token_pending() ? source::tok_mark : source::cur_mark;
     if (!at.seg || source::store_ended()) return nullptr;
     const StatementPlan* p = statements.find(key_of(at));
-    return p && p->scopes.hold() && p->target.holds() ? p : nullptr;
+    return p && statement_plan_holds(*p) ? p : nullptr;
+}
+
+bool statement_plan_holds(const StatementPlan& p) { return p.scopes.hold() && p.target.holds(); }
+
+bool statement_plan_skip(const StatementPlan& p) {
+    if (!p.ended) return false;
+    p.after.restore();
+    source::take_token();
+    return true;
 }
 
 const source::SrcPos& statement_plan_pos(const StatementPlan& p) { return p.pos; }

@@ -16,8 +16,14 @@ namespace interp {
 // Evaluates the expression that starts at the pending token (at the current
 // character when none is pending) while executing: by its plan when the place
 // has one that holds, otherwise by reading it and keeping its plan.  The
-// result, messages and reader state are those of reading it.
-cells::Cell* plan_eval();
+// value, messages and reader state are those of reading it.  False after a
+// message; otherwise *cell is the value, or null when the value is the plain
+// integer *value (a constant when *constant).
+bool plan_eval_plain(cells::Cell** cell, std::int32_t* value, bool* constant);
+
+// Moves the reader past the expression at the reader when the place has a
+// plan that holds; false (the reader unmoved) otherwise.
+bool plan_skip_expression();
 
 // What the parser tells the plan being made, in the order of evaluation;
 // nothing happens while no plan is being made.
@@ -38,12 +44,20 @@ struct StatementPlan;
 // at pos; the reader stands at its value.
 void plan_keep_assignment(source::Mark at, const source::SrcPos& pos, symbols::Symbol* entry,
                           const AssignHead& head);
+// The assignment whose first token is at `at` ran to its end: the reader
+// stands where reading goes on after it.
+void plan_note_assignment_end(source::Mark at);
 // The plan of the statement at the pending token (the current character when
 // none is pending) when it has one that holds, else null.
 const StatementPlan* statement_plan();
 const source::SrcPos& statement_plan_pos(const StatementPlan& p);
 // Runs the assignment as reading it would, from its value on.
 void statement_plan_run(const StatementPlan& p);
+// The plan's names still find the variables they found.
+bool statement_plan_holds(const StatementPlan& p);
+// Moves the reader past the statement, where reading went on after it the
+// last time it ran; false when it never ran to its end.
+bool statement_plan_skip(const StatementPlan& p);
 
 // Forgets every plan.
 void plans_clear();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "base/settings.h"
 #include "base/diag.h"
@@ -82,6 +83,53 @@ bool take_else(const char* word) {
     return true;
 }
 
+// What an if does once its condition's value c is known (c is taken): an
+// integer chooses a branch, a Boolean opens a condition level.  The branches
+// are read from the text (ReadBranches) or run from a loop body's plan.
+template <typename Branches>
+void if_branches(Cell* c, bool dotted, const source::SrcPos& cond_pos, Branches& b) {
+    if (c->type == VT_INT && !dotted) {
+        std::int32_t n = *c->ip;
+        cell_free(c);
+        if (!pass2()) {
+            b.run_then();
+            if (b.take_else()) b.run_else();
+        } else if (n != 0) {
+            b.run_then();
+            if (b.take_else()) b.skip_else();
+        } else {
+            b.skip_then();
+            if (b.take_else()) b.run_else();
+        }
+        return;
+    }
+    if (c->type == VT_LOGIC) {
+        cond_push(c);
+        cell_free(c);
+        b.run_then();
+        if (b.take_else()) {
+            cond_else();
+            b.run_else();
+        }
+        cond_pop();
+        return;
+    }
+    cell_free(c);
+    base::report(Msg::IllegalType, Severity::ContinueChecking, &cond_pos);
+    b.run_then();
+    if (b.take_else()) b.run_else();
+}
+
+// The branches as they stand in the text.
+struct ReadBranches {
+    const char* else_word;
+    void run_then() { stmt_execute(); }
+    void run_else() { stmt_execute(); }
+    void skip_then() { source::skip_one_statement(); }
+    void skip_else() { source::skip_one_statement(); }
+    bool take_else() { return interp::take_else(else_word); }
+};
+
 // if_stmt:    "if" "(" expr ")" stmt [ "else" stmt ]
 // dot_if_stmt: ".if" "(" expr ")" stmt [ ".else" stmt ]
 // An integer condition chooses a branch; a Boolean one opens a condition level.
@@ -105,36 +153,8 @@ void if_statement(bool dotted) {
         return;
     }
     source::skip_char();
-    if (c->type == VT_INT && !dotted) {
-        std::int32_t n = *c->ip;
-        cell_free(c);
-        if (!pass2()) {
-            stmt_execute();
-            if (take_else(else_word)) stmt_execute();
-        } else if (n != 0) {
-            stmt_execute();
-            if (take_else(else_word)) source::skip_one_statement();
-        } else {
-            source::skip_one_statement();
-            if (take_else(else_word)) stmt_execute();
-        }
-        return;
-    }
-    if (c->type == VT_LOGIC) {
-        cond_push(c);
-        cell_free(c);
-        stmt_execute();
-        if (take_else(else_word)) {
-            cond_else();
-            stmt_execute();
-        }
-        cond_pop();
-        return;
-    }
-    cell_free(c);
-    base::report(Msg::IllegalType, Severity::ContinueChecking, &cond_pos);
-    stmt_execute();
-    if (take_else(else_word)) stmt_execute();
+    ReadBranches b{else_word};
+    if_branches(c, dotted, cond_pos, b);
 }
 
 // switch_stmt: ".switch" "(" group [ "," group ] ")" "{" { label | stmt } "}"
@@ -268,9 +288,141 @@ void next_state_statement(bool jump, int mode) {
     if (r == 0) source::skip_char();
 }
 
+// A loop body made of assignments that have plans, blocks of them and ifs
+// (.ifs) whose conditions have plans, kept as a tree of its statements.
+// Running the tree does what reading the body does; an assignment whose plan
+// no longer holds is read instead.
+struct PlanNode {
+    enum Kind : std::uint8_t { ASSIGN, BLOCK, IF } kind = ASSIGN;
+    bool dotted = false;                 // a .if
+    source::SrcPos pos;                  // where the statement starts
+    source::Mark mark;                   // an assignment: the same as a mark ...
+    const StatementPlan* plan = nullptr; // ... and its plan
+    source::ReaderState cond_at{};       // an if: the reader after its '(' ...
+    source::SrcPos cond_pos;             // ... where its condition starts
+    std::vector<PlanNode> children;      // a block's statements; an if's branches
+};
+
+// Bodies deeper than this are read.
+constexpr int MAX_PLAN_NESTING = 64;
+
+// Walks the statement at the reader (its first token read or not) into n:
+// false when it is not made of statements that plans cover.
+bool make_plan_node(PlanNode& n, int depth) {
+    if (depth > MAX_PLAN_NESTING || source::store_ended()) return false;
+    source::next_token();
+    if (!token_pending() && cur_char == '{') {
+        n.kind = PlanNode::BLOCK;
+        n.pos = cur_pos;
+        source::skip_char();
+        source::next_token();
+        while (token_pending() || cur_char != '}') {
+            n.children.emplace_back();
+            if (!make_plan_node(n.children.back(), depth + 1)) return false;
+            source::next_token();
+        }
+        source::skip_char();
+        return true;
+    }
+    if (!token_pending()) return false;
+    if (token_is("if") || token_is(".if")) {
+        n.kind = PlanNode::IF;
+        n.dotted = token_is(".if");
+        n.pos = source::tok_pos;
+        source::take_token();
+        if (cur_char != '(') return false;
+        source::skip_char();
+        n.cond_at = source::save_reader();
+        n.cond_pos = cur_pos;
+        if (!plan_skip_expression() || token_pending() || cur_char != ')') return false;
+        source::skip_char();
+        n.children.emplace_back();
+        if (!make_plan_node(n.children.back(), depth + 1)) return false;
+        source::next_token();
+        if (!token_is(n.dotted ? ".else" : "else")) return true;
+        source::take_token();
+        n.children.emplace_back();
+        return make_plan_node(n.children.back(), depth + 1);
+    }
+    n.kind = PlanNode::ASSIGN;
+    n.mark = source::tok_mark;
+    n.pos = source::tok_pos;
+    n.plan = statement_plan();
+    return n.plan && statement_plan_skip(*n.plan);
+}
+
+void run_plan_node(const PlanNode& n);
+
+// An if's branches from the tree.
+struct PlannedBranches {
+    const PlanNode& n;
+    void run_then() { run_plan_node(n.children[0]); }
+    void run_else() { run_plan_node(n.children[1]); }
+    void skip_then() {}
+    void skip_else() {}
+    bool take_else() { return n.children.size() > 1; }
+};
+
+// Runs a statement of the tree as stmt_execute runs it.
+void run_plan_node(const PlanNode& n) {
+    if (n.kind == PlanNode::ASSIGN && !statement_plan_holds(*n.plan)) {
+        source::seek_source(n.mark);
+        stmt_execute();
+        return;
+    }
+    base::NestingGuard nesting(stmt_nesting);
+    // Where the condition is empty, reading passes over the statement.
+    if (logic::bf_empty(current_cond)) return;
+    stmt_pos = n.pos;
+    switch (n.kind) {
+    case PlanNode::BLOCK:
+        for (const PlanNode& child : n.children) run_plan_node(child);
+        return;
+    case PlanNode::ASSIGN:
+        statement_started();
+        statement_plan_run(*n.plan);
+        return;
+    case PlanNode::IF: {
+        statement_started();
+        source::restore_reader(n.cond_at);
+        source::take_token();
+        Cell* c = expr_eval(nullptr);
+        if (!c) return;
+        if (!expect(')')) {
+            cell_free(c);
+            return;
+        }
+        PlannedBranches b{n};
+        if_branches(c, n.dotted, n.cond_pos, b);
+        return;
+    }
+    }
+}
+
+// The plan of a loop body, made from its second round on.
+struct BodyPlan {
+    bool ready = false;
+    PlanNode root;
+};
+
 // Runs the loop body once, in its own iteration entry; false when every path
-// has left the loop.
-bool run_iteration(source::Mark body) {
+// has left the loop.  From the second round on, a body that plans cover runs
+// from its tree.
+bool run_iteration(source::Mark body, BodyPlan& plan, int& round) {
+    // A branch that has not run yet has no plans: the tree is tried again
+    // in rounds 2, 3, 5, 9, 17, ... until it can be made.
+    ++round;
+    if (!plan.ready && round > 1 && ((round - 1) & (round - 2)) == 0) {
+        plan.root = PlanNode{};
+        source::seek_source(body);
+        plan.ready = make_plan_node(plan.root, 0);
+    }
+    if (plan.ready) {
+        cond_push(true_cell);
+        run_plan_node(plan.root);
+        cond_pop();
+        return !logic::bf_empty(cond_stack[cond_depth - 1].cond);
+    }
     source::seek_source(body);
     cond_push(true_cell);
     stmt_execute();
@@ -303,8 +455,10 @@ void while_statement() {
     base::Restore saved_ctx(ctx);
     ctx.loop_level = cond_depth;
     cond_push(true_cell);
+    BodyPlan plan;
+    int round = 0;
     while (n != 0) {
-        if (!run_iteration(body)) break;
+        if (!run_iteration(body, plan, round)) break;
         source::seek_source(cond_mark);
         if (eval_int(false, &n)) return;
     }
@@ -356,8 +510,10 @@ void for_statement() {
     source::Mark after = resume_mark();
     cond_push(true_cell);
     *var->ip = start;
+    BodyPlan plan;
+    int round = 0;
     while (step > 0 ? *var->ip <= end : *var->ip >= end) {
-        if (!run_iteration(body)) break;
+        if (!run_iteration(body, plan, round)) break;
         // A step past the integer range ends the loop: the variable could
         // never pass the end value otherwise.
         std::int64_t next = static_cast<std::int64_t>(*var->ip) + step;

@@ -62,6 +62,14 @@ Block* list_and_w1(const Block* a, const Block* b) {
 
 bool list_meets(const Block* a, const Block* b) {
     const int W = nwords;
+    if (W == 1) {
+        for (const Block* xb = a; xb; xb = xb->next)
+            for (Word i = 0; i < xb->count; ++i)
+                for (const Block* yb = b; yb; yb = yb->next)
+                    for (Word j = 0; j < yb->count; ++j)
+                        if (!((xb->value[i] ^ yb->value[j]) & xb->care[i] & yb->care[j])) return true;
+        return false;
+    }
     for (const Block* xb = a; xb; xb = xb->next)
         for (Word i = 0; i < xb->count; ++i)
             for (const Block* yb = b; yb; yb = yb->next)

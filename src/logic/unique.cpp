@@ -104,6 +104,20 @@ Block* list_unique(const Block* list) {
 }
 
 Block* list_drop_repeats(Block* list) {
+    if (list && !list->next && list->count <= SHORT_LIST && nwords == 1) {
+        Word kept = 0;
+        for (Word k = 0; k < list->count; ++k) {
+            const Word v = list->value[k], c = list->care[k];
+            bool seen = false;
+            for (Word j = 0; j < kept && !seen; ++j) seen = list->value[j] == v && list->care[j] == c;
+            if (seen) continue;
+            list->value[kept] = v;
+            list->care[kept] = c;
+            ++kept;
+        }
+        list->count = kept;
+        return list;
+    }
     if (list && !list->next && list->count <= SHORT_LIST) {
         const int W = nwords;
         Word kept = 0;

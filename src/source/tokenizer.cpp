@@ -21,13 +21,12 @@ std::uint32_t token_hash = 0;
 SrcPos tok_pos;
 Mark tok_mark;
 
+int reads_past_end = 0;
 const Segment* rd_seg = nullptr;
 int rd_off = 0;
 
 namespace {
 
-// Requests made past the end of the store.
-int end_counter = 0;
 
 // Moves the reader over the ends of segments (empty ones included); false
 // when the store has no more characters.
@@ -51,8 +50,8 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 }  // namespace
 
 void next_char_across() {
-    if (end_counter != 0) {
-        if (end_counter++ > 10) {
+    if (reads_past_end != 0) {
+        if (reads_past_end++ > 10) {
             base::report(Msg::MissingEnd, Severity::ContinueChecking, &cur_pos);
             base::exit_run(2);
         }
@@ -62,7 +61,7 @@ void next_char_across() {
     cur_char = next_ch;
     cur_mark = {rd_seg, rd_off};
     ++rd_off;
-    if (!settle_reader()) ++end_counter;
+    if (!settle_reader()) ++reads_past_end;
 }
 
 void skip_blanks() {
@@ -91,20 +90,6 @@ static inline void copy_token(char* to, const char* from, int len) {
         std::memcpy(to, from, static_cast<std::size_t>(len) + 1);
 }
 
-ReaderState save_reader() {
-    return {cur_char, next_ch, cur_pos, next_pos, cur_mark, rd_seg, rd_off};
-}
-
-void restore_reader(const ReaderState& r) {
-    cur_char = r.cur_char;
-    next_ch = r.next_ch;
-    cur_pos = r.cur_pos;
-    next_pos = r.next_pos;
-    cur_mark = r.cur_mark;
-    rd_seg = r.rd_seg;
-    rd_off = r.rd_off;
-}
-
 void next_token() {
     if (token_raw[0] != '\0') return;
     tok_pos = cur_pos;
@@ -118,7 +103,7 @@ void next_token() {
         skip_blanks();
         return;
     }
-    if (end_counter == 0) {
+    if (reads_past_end == 0) {
         if (CachedToken* t = token_cache_find(tok_mark)) {
             token_entry = t;
             copy_token(token_raw, t->raw, t->len);
@@ -128,7 +113,7 @@ void next_token() {
             return;
         }
     }
-    const bool cacheable = end_counter == 0;
+    const bool cacheable = reads_past_end == 0;
     int n = 0;       // characters stored
     int counted = 0; // characters counted against the limit
     if (cur_char == '\'') {
@@ -175,15 +160,11 @@ void next_token() {
     // A token that ran into the end of the store, or was too long, is read
     // from its characters every time, with its messages.
     token_entry = nullptr;
-    if (cacheable && n > 0 && end_counter == 0 && counted < TOKEN_MAX)
+    if (cacheable && n > 0 && reads_past_end == 0 && counted < TOKEN_MAX)
         token_entry = token_cache_add(tok_mark, save_reader(), token_raw, token, n, token_hash);
 }
 
-bool store_ended() { return end_counter != 0; }
-
 bool token_is_identifier() { return token_entry ? token_entry->identifier : is_identifier(token_raw); }
-
-void take_token() { token_raw[0] = '\0'; }
 
 bool expect(char c, const SrcPos* at) {
     if (cur_char == c && token_raw[0] == '\0') return true;
@@ -207,15 +188,15 @@ void rewind_source() {
     cur_mark = {rd_seg, 0};
     token_raw[0] = '\0';
     token[0] = '\0';
-    end_counter = 0;
+    reads_past_end = 0;
     skip_blanks();
 }
 
 void seek_source(Mark mark) {
     rd_seg = mark.seg;
     rd_off = mark.off;
-    end_counter = 0;
-    if (!settle_reader()) end_counter = 1;
+    reads_past_end = 0;
+    if (!settle_reader()) reads_past_end = 1;
     token_raw[0] = '\0';
     token[0] = '\0';
     next_char();

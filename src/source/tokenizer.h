@@ -52,7 +52,7 @@ void skip_blanks();
 void skip_char();
 void next_token();
 // A consumer that accepts the pending word token empties token_raw.
-void take_token();
+inline void take_token() { token_raw[0] = '\0'; }
 inline bool token_pending() { return token_raw[0] != '\0'; }
 // The pending token is an identifier (is_identifier of token_raw).
 bool token_is_identifier();
@@ -76,10 +76,22 @@ struct ReaderState {
     const Segment* rd_seg;
     int rd_off;
 };
-ReaderState save_reader();
-void restore_reader(const ReaderState& r);
+inline ReaderState save_reader() {
+    return {cur_char, next_ch, cur_pos, next_pos, cur_mark, rd_seg, rd_off};
+}
+inline void restore_reader(const ReaderState& r) {
+    cur_char = r.cur_char;
+    next_ch = r.next_ch;
+    cur_pos = r.cur_pos;
+    next_pos = r.next_pos;
+    cur_mark = r.cur_mark;
+    rd_seg = r.rd_seg;
+    rd_off = r.rd_off;
+}
+// Requests made past the end of the store.
+extern int reads_past_end;
 // The reader has run past the last character of the store.
-bool store_ended();
+inline bool store_ended() { return reads_past_end != 0; }
 
 void rewind_source();
 void seek_source(Mark mark);
