@@ -162,6 +162,8 @@ PlaceTable<Plan> plans;
 
 }  // namespace
 
+bool plans_enabled = true;
+
 // An assignment to a bare name: what its text says up to the value.
 struct StatementPlan {
     Scopes scopes;
@@ -276,7 +278,8 @@ bool run_plan(const Plan& p, Operand& out) {
 bool plan_eval_plain(Cell** cell, std::int32_t* value, bool* constant) {
     *cell = nullptr;
     const source::Mark at = source::token_pending() ? source::tok_mark : source::cur_mark;
-    if (!at.seg || source::store_ended()) return (*cell = expr_parse(nullptr, -1)) != nullptr;
+    if (!plans_enabled || !at.seg || source::store_ended())
+        return (*cell = expr_parse(nullptr, -1)) != nullptr;
     const char* key = key_of(at);
     if (Plan* p = plans.find(key); p && plan_holds(*p)) {
         Operand r;
@@ -338,7 +341,7 @@ void plan_note_op(int code, const source::SrcPos& pos) {
 
 void plan_keep_assignment(source::Mark at, const source::SrcPos& pos, symbols::Symbol* entry,
                           const AssignHead& head) {
-    if (!at.seg || source::store_ended() || head.target->type == VT_INT_ARRAY) return;
+    if (!plans_enabled || !at.seg || source::store_ended() || head.target->type == VT_INT_ARRAY) return;
     StatementPlan* p = statements.make(key_of(at));
     if (!p) return;
     p->scopes = Scopes::now();

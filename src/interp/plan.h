@@ -13,6 +13,10 @@ namespace symbols { struct Symbol; }
 
 namespace interp {
 
+// Plans are made and used (the default); without them every evaluation
+// reads its text, as the tests that compare the two ask.
+extern bool plans_enabled;
+
 // Evaluates the expression that starts at the pending token (at the current
 // character when none is pending) while executing: by its plan when the place
 // has one that holds, otherwise by reading it and keeping its plan.  The

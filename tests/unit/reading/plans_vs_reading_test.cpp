@@ -1,0 +1,171 @@
+// Whole runs of generated loop programs, once with plans and once reading
+// every statement and expression from the text: standard output, standard
+// error and the exit status are the same byte for byte.  The programs mix
+// integer and Boolean assignments (=, := and <=), nested .if, if and blocks,
+// array elements, prints and loops of zero to six rounds; some stop at an
+// error in a later round, some run under the trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "interp/plan.h"
+
+namespace {
+
+// A random program: declarations, a loop and prints of every variable.
+class Generator {
+public:
+    explicit Generator(unsigned seed) : rng_(seed) {}
+
+    std::string program() {
+        std::string body;
+        for (int n = pick(1, 5); n > 0; --n) body += "    " + statement(0) + "\n";
+        std::string loop;
+        if (chance(0.5)) {
+            loop = "for (i = 0, " + std::to_string(pick(0, 5)) + ") {\n" + body + "}\n";
+        } else {
+            loop = "i = 0;\nwhile (i < " + std::to_string(pick(0, 6)) + ") {\n" + body +
+                   "    i = i + 1;\n}\n";
+        }
+        return "inp a, b, c;\nbool x, y, z, w;\nint i, k, m, n, arr[4];\nk = " +
+               std::to_string(pick(0, 9)) + "; m = " + std::to_string(pick(1, 9)) + ";\n" + loop +
+               "print(x); print(y); print(z); print(w); print(k); print(m); print(n);\nend;\n";
+    }
+
+private:
+    std::mt19937 rng_;
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+    template <std::size_t N>
+    const char* one_of(const char* const (&items)[N]) {
+        return items[pick(0, static_cast<int>(N) - 1)];
+    }
+
+    std::string int_expr(int depth) {
+        static const char* const leaves[] = {"i", "k", "m", "n", "0", "1", "3", "7", "12", "31"};
+        static const char* const ops[] = {"+", "-", "*", "/", "&", "|", "^", "<<", ">>",
+                                          "<", ">", "<=", ">=", "==", "!="};
+        static const char* const prefixes[] = {"-", "~", "!"};
+        static const char* const indexes[] = {"0", "1", "i & 3", "k & 3"};
+        const int r = pick(0, 99);
+        if (depth > 3 || r < 30) return one_of(leaves);
+        if (r < 40) return "(" + int_expr(depth + 1) + ")";
+        if (r < 45) return one_of(prefixes) + int_expr(depth + 1);
+        if (r < 50) return std::string("arr[") + one_of(indexes) + "]";
+        return int_expr(depth + 1) + " " + one_of(ops) + " " + int_expr(depth + 1);
+    }
+
+    std::string bool_expr(int depth) {
+        static const char* const leaves[] = {"x", "y", "z", "w", "a", "b", "c", "0", "1"};
+        static const char* const ops[] = {"&", "|", "^", "==", "!="};
+        const int r = pick(0, 99);
+        if (depth > 3 || r < 35) return one_of(leaves);
+        if (r < 45) return "(" + bool_expr(depth + 1) + ")";
+        if (r < 55) return "!" + bool_expr(depth + 1);
+        return bool_expr(depth + 1) + " " + one_of(ops) + " " + bool_expr(depth + 1);
+    }
+
+    std::string statement(int depth) {
+        static const char* const int_targets[] = {"k", "m", "n"};
+        static const char* const bool_targets[] = {"x", "y", "z", "w"};
+        static const char* const printed[] = {"k", "m", "x", "y"};
+        static const char* const assigns[] = {"=", ":=", "<="};
+        static const char* const elements[] = {"0", "1", "i & 3"};
+        const int r = pick(0, 99);
+        if (depth < 3 && r < 15) {
+            std::string s = ".if (" + bool_expr(0) + ") " + statement(depth + 1);
+            return chance(0.5) ? s + " .else " + statement(depth + 1) : s;
+        }
+        if (depth < 3 && r < 25) {
+            std::string s = "if (" + int_expr(0) + ") " + statement(depth + 1);
+            return chance(0.5) ? s + " else " + statement(depth + 1) : s;
+        }
+        if (depth < 3 && r < 35) {
+            std::string s = "{";
+            for (int n = pick(0, 3); n > 0; --n) s += " " + statement(depth + 1);
+            return s + " }";
+        }
+        if (r < 37) return std::string("print(") + one_of(printed) + ");";
+        if (r < 39) return std::string("arr[") + one_of(elements) + "] = " + int_expr(0) + ";";
+        if (r < 65) return std::string(one_of(int_targets)) + " = " + int_expr(0) + ";";
+        return std::string(one_of(bool_targets)) + " " + one_of(assigns) + " " + bool_expr(0) + ";";
+    }
+};
+
+struct Outcome {
+    std::string out, err;
+    int status;
+};
+
+std::string read_file(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs zarb on design.src in a child process, with or without plans.
+Outcome run(bool plans, bool trace) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen("stdout.txt", "w", stdout) || !std::freopen("stderr.txt", "w", stderr))
+            std::_Exit(99);
+        interp::plans_enabled = plans;
+        std::string a0 = "zarb", a1 = "design.src", a2 = "-T";
+        char* argv[] = {a0.data(), a1.data(), trace ? a2.data() : nullptr, nullptr};
+        driver::run(trace ? 3 : 2, argv);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {read_file("stdout.txt"), read_file("stderr.txt"),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+class ReadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_cwd_ = std::filesystem::current_path();
+        char tmpl[] = "/tmp/zarb-plans-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_cwd_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path old_cwd_, dir_;
+};
+
+TEST_F(ReadingTest, GeneratedLoopsRunAlikeWithAndWithoutPlans) {
+    int ended_by_error = 0, clean = 0;
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        const std::string program = Generator(seed).program();
+        std::ofstream("design.src") << program;
+        const bool trace = seed % 5 == 0;
+        const Outcome planned = run(true, trace);
+        const Outcome read = run(false, trace);
+        ASSERT_EQ(planned.status, read.status) << program;
+        ASSERT_EQ(planned.out, read.out) << program;
+        ASSERT_EQ(planned.err, read.err) << program;
+        ASSERT_NE(planned.status, -1) << program;
+        (planned.status == 2 ? ended_by_error : clean) += 1;
+    }
+    // The programs reach both ends of a run.
+    EXPECT_GT(clean, 50);
+    EXPECT_GT(ended_by_error, 10);
+}
+
+}  // namespace
