@@ -66,25 +66,38 @@ bool covered(BF* a, BF* b) {
 // Where the value is specified it wins; elsewhere f/r keep the old value.
 // `dc` says whether the old value has an independent OFF set.
 void merge_sets(BF*& f, BF*& r, bool dc, const Cell* value, bool conflict) {
+    // A union built anew holds no repeat; one that the union hands back (an
+    // operand or a constant) may, and loses them below when the releases
+    // leave it to this value alone.
+    auto handed_back = [](BF* h, BF* a, BF* b) {
+        return h == a || h == b || h == logic::bf_one || h == logic::bf_zero;
+    };
     BF* nf;
     BF* nr = nullptr;
+    bool nf_back, nr_back = false;
     if (conflict) {
         BF* t = logic::bf_and_not(f, value->off);
-        nf = logic::bf_or(t, value->on);
+        nf = logic::bf_or_distinct(t, value->on);
+        nf_back = handed_back(nf, t, value->on);
         bf_release(t);
         if (dc) {
             t = logic::bf_and_not(r, value->on);
-            nr = logic::bf_or(t, value->off);
+            nr = logic::bf_or_distinct(t, value->off);
+            nr_back = handed_back(nr, t, value->off);
             bf_release(t);
         }
     } else {
-        if (dc) nr = logic::bf_or(r, value->off);
-        nf = logic::bf_or(f, value->on);
+        if (dc) {
+            nr = logic::bf_or_distinct(r, value->off);
+            nr_back = handed_back(nr, r, value->off);
+        }
+        nf = logic::bf_or_distinct(f, value->on);
+        nf_back = handed_back(nf, f, value->on);
     }
     bf_release(f);
     bf_release(r);
-    f = drop_repeats(nf);
-    r = drop_repeats(nr);
+    f = nf_back ? drop_repeats(nf) : nf;
+    r = nr_back ? drop_repeats(nr) : nr;
 }
 
 // Assignment of a Boolean value to a Boolean variable.

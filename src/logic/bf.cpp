@@ -81,6 +81,9 @@ void bf_sort(BF* h) {
     h->list = sorted;
 }
 
+// Unions of at most this many cubes of one word are built in one pass.
+constexpr Word SHORT_UNION = 24;
+
 // A new handle for a freshly built list; a list of at most one cube is
 // already in minimized form.
 static BF* bf_from_list(Block* list) {
@@ -140,6 +143,35 @@ BF* bf_or(BF* a, BF* b) {
     BF* h = bf_new();
     h->list = list_copy_cubes(a->list);
     list_append(h->list, b->list);
+    return h;
+}
+
+BF* bf_or_distinct(BF* a, BF* b) {
+    if (check_only || a->list->count == 0 || b->list->count == 0 || list_is_one(a->list) ||
+        list_is_one(b->list))
+        return bf_or(a, b);
+    const Block* x = a->list;
+    const Block* y = b->list;
+    if (nwords == 1 && !x->next && !y->next && x->count + y->count <= SHORT_UNION) {
+        // One pass over both lists into one block, each cube once.
+        BF* h = bf_new();
+        Block* out = block_new();
+        h->list = out;
+        Word n = 0;
+        auto put = [&](Word v, Word c) {
+            for (Word j = 0; j < n; ++j)
+                if (out->value[j] == v && out->care[j] == c) return;
+            out->value[n] = v;
+            out->care[n] = c;
+            ++n;
+        };
+        for (Word i = 0; i < x->count; ++i) put(x->value[i], x->care[i]);
+        for (Word i = 0; i < y->count; ++i) put(y->value[i], y->care[i]);
+        out->count = n;
+        return h;
+    }
+    BF* h = bf_or(a, b);
+    h->list = list_drop_repeats(h->list);
     return h;
 }
 

@@ -98,6 +98,9 @@ void bf_sort(BF* h);
 BF* bf_not(BF* a);
 BF* bf_and(BF* a, BF* b);
 BF* bf_or(BF* a, BF* b);
+// bf_or whose new list holds each cube once, where it first stands (an
+// operand or constant that bf_or hands back is handed back as it is).
+BF* bf_or_distinct(BF* a, BF* b);
 BF* bf_and_not(BF* a, BF* b);
 BF* bf_xor(BF* a, BF* b);
 // !bf_empty(bf_and(a, b)) without building the product.
