@@ -13,17 +13,14 @@
 #include "driver/run.h"
 #include "base/settings.h"
 #include "base/mem.h"
+#include "temp_dir.h"
 
 namespace {
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public TempDirTest {
 protected:
     void SetUp() override {
-        old_cwd_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/zarb-unit-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
+        TempDirTest::SetUp();
         std::ofstream("design.src") << "end;\n";
         driver::start_up();
         base::source_file = nullptr;
@@ -42,8 +39,7 @@ protected:
         if (base::trace_stream && base::trace_stream != stdout) std::fclose(base::trace_stream);
         base::trace_stream = nullptr;
         driver::start_up();
-        std::filesystem::current_path(old_cwd_);
-        std::filesystem::remove_all(dir_);
+        TempDirTest::TearDown();
     }
     static void run(std::vector<std::string> args) {
         args.insert(args.begin(), "zarb");
@@ -52,7 +48,6 @@ protected:
         argv.push_back(nullptr);
         driver::read_command_line(static_cast<int>(args.size()), argv.data());
     }
-    std::filesystem::path old_cwd_, dir_;
 };
 
 TEST_F(CommandLineTest, MinimizationLevel) {

@@ -4,20 +4,12 @@
 // integer and Boolean assignments (=, := and <=), nested .if, if and blocks,
 // array elements, prints and loops of zero to six rounds; some stop at an
 // error in a later round, some run under the trace.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "child_run.h"
 #include "interp/plan.h"
 
 namespace {
@@ -108,45 +100,16 @@ struct Outcome {
     int status;
 };
 
-std::string read_file(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs zarb on design.src in a child process, with or without plans.
-Outcome run(bool plans, bool trace) {
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!std::freopen("stdout.txt", "w", stdout) || !std::freopen("stderr.txt", "w", stderr))
-            std::_Exit(99);
-        interp::plans_enabled = plans;
-        std::string a0 = "zarb", a1 = "design.src", a2 = "-T";
-        char* argv[] = {a0.data(), a1.data(), trace ? a2.data() : nullptr, nullptr};
-        driver::run(trace ? 3 : 2, argv);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {read_file("stdout.txt"), read_file("stderr.txt"),
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
-class ReadingTest : public ::testing::Test {
+class ReadingTest : public ChildRunTest {
 protected:
-    void SetUp() override {
-        old_cwd_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/zarb-plans-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
+    // Runs zarb on design.src, with or without plans.
+    static Outcome run(bool plans, bool trace) {
+        std::vector<std::string> args = {"zarb", "design.src"};
+        if (trace) args.push_back("-T");
+        void (*without_plans)() = [] { interp::plans_enabled = false; };
+        int status = run_child(args, plans ? nullptr : without_plans);
+        return {read("stdout.txt"), read("stderr.txt"), status};
     }
-    void TearDown() override {
-        std::filesystem::current_path(old_cwd_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path old_cwd_, dir_;
 };
 
 TEST_F(ReadingTest, GeneratedLoopsRunAlikeWithAndWithoutPlans) {

@@ -2,12 +2,8 @@
 // in a child process writes it, and the file must be a well-formed Value
 // Change Dump whose wires change exactly when the simulation's steps say.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -16,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/run.h"
+#include "child_run.h"
 
 namespace {
 
@@ -112,47 +108,14 @@ std::string read_vcd(const std::string& text, Waveform& wave) {
 
 // ---- Running a design ----
 
-class VcdTest : public ::testing::Test {
+class VcdTest : public ChildRunTest {
 protected:
-    void SetUp() override {
-        old_cwd_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/zarb-unit-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_cwd_);
-        std::filesystem::remove_all(dir_);
-    }
-
-    // Runs zarb on the design in a child process; its exit status.
+    // Runs zarb on the design with a list file and the further arguments.
     static int run(const std::string& design, std::vector<std::string> args) {
         std::ofstream("design.src") << design;
         args.insert(args.begin(), {"zarb", "design.src", "-Llist.txt"});
-        std::fflush(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            std::freopen("stdout.txt", "w", stdout);
-            std::freopen("stderr.txt", "w", stderr);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            driver::run(static_cast<int>(args.size()), argv.data());
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run_child(std::move(args));
     }
-
-    static std::string read(const char* name) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::filesystem::path old_cwd_, dir_;
 };
 
 TEST_F(VcdTest, EveryStepOfNodesFlipFlopsAndOutputs) {

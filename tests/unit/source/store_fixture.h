@@ -14,15 +14,12 @@
 #include "base/run.h"
 #include "source/store.h"
 #include "source/tokenizer.h"
+#include "temp_dir.h"
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public TempDirTest {
 protected:
     void SetUp() override {
-        old_cwd_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/zarb-unit-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
+        TempDirTest::SetUp();
         diag_ = std::tmpfile();
         ASSERT_NE(diag_, nullptr);
         base::error_stream = diag_;
@@ -38,8 +35,7 @@ protected:
         base::source_file = nullptr;
         base::error_stream = stdout;
         std::fclose(diag_);
-        std::filesystem::current_path(old_cwd_);
-        std::filesystem::remove_all(dir_);
+        TempDirTest::TearDown();
     }
 
     static void write_file(const std::string& name, const std::string& text) {
@@ -98,8 +94,6 @@ protected:
         return t;
     }
 
-    std::filesystem::path old_cwd_;
-    std::filesystem::path dir_;
     FILE* diag_ = nullptr;
 };
 
