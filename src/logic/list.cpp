@@ -46,13 +46,17 @@ void list_free(Block* list) {
     block_free_list = list;
 }
 
-Block* list_copy(const Block* list) {
+// A copy block by block; of each block's areas `words_per_cube` words per
+// cube are copied, or the whole areas when it is 0.
+static Block* copy_blocks(const Block* list, std::size_t words_per_cube) {
     Block* head = block_new();
     Block* dst = head;
     for (const Block* src = list;;) {
         dst->count = src->count;
-        std::memcpy(dst->value, src->value, sizeof dst->value);
-        std::memcpy(dst->care, src->care, sizeof dst->care);
+        const std::size_t bytes =
+            words_per_cube ? sizeof(Word) * words_per_cube * src->count : sizeof dst->value;
+        std::memcpy(dst->value, src->value, bytes);
+        std::memcpy(dst->care, src->care, bytes);
         src = src->next;
         if (!src) break;
         Block* b = block_new();
@@ -62,22 +66,10 @@ Block* list_copy(const Block* list) {
     return head;
 }
 
+Block* list_copy(const Block* list) { return copy_blocks(list, 0); }
+
 Block* list_copy_cubes(const Block* list) {
-    const std::size_t W = static_cast<std::size_t>(nwords);
-    Block* head = block_new();
-    Block* dst = head;
-    for (const Block* src = list;;) {
-        dst->count = src->count;
-        const std::size_t used = sizeof(Word) * W * src->count;
-        std::memcpy(dst->value, src->value, used);
-        std::memcpy(dst->care, src->care, used);
-        src = src->next;
-        if (!src) break;
-        Block* b = block_new();
-        dst->next = b;
-        dst = b;
-    }
-    return head;
+    return copy_blocks(list, static_cast<std::size_t>(nwords));
 }
 
 void list_append(Block* target, const Block* source) {
