@@ -1,7 +1,8 @@
-// Expression plans: recorded while an expression is read, kept in an
-// open-addressing table by the address of the expression's first character
-// in the store, and run on a small stack of operands in which integers stay
-// plain numbers until a cell is needed.
+// Expression and statement plans.  An expression's plan is recorded while it
+// is read and runs on a small stack of operands in which integers stay plain
+// numbers until a cell is needed; an assignment's plan keeps what its text
+// says up to its value.  Both are kept in open-addressing tables by the
+// address of their first character in the store.
 #include "interp/plan.h"
 
 #include <cstring>
