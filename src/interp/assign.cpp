@@ -288,7 +288,7 @@ void assignment_statement() {
     if (base::pass_no == 2 && plain) plan_note_assignment_end(at);
 }
 
-void assignment_finish(const AssignHead& head) {
+void assignment_finish(const AssignHead& head, bool then_read) {
     Cell* target = head.target;
     Cell* value;
     std::int32_t n = 0;
@@ -308,7 +308,7 @@ void assignment_finish(const AssignHead& head) {
         // would land in element 0 and survive into execution.
         if (base::pass_no == 2) target->ints[head.index] = value ? *value->ip : n;
         cell_free(value);
-        source::skip_char();
+        if (then_read) source::skip_char();
         return;
     }
     op_pos = head.assign_pos;
@@ -318,13 +318,13 @@ void assignment_finish(const AssignHead& head) {
     // A plain integer into an integer variable is simply stored.
     if (!value && target->type == VT_INT && base::pass_no == 2) {
         *target->ip = n;
-        source::skip_char();
+        if (then_read) source::skip_char();
         return;
     }
     if (!value) value = int_value(n, constant);
     int r = assign(target, value, head.mode, -1);
     cell_free(value);
-    if (r == 0) source::skip_char();
+    if (r == 0 && then_read) source::skip_char();
 }
 
 }  // namespace interp

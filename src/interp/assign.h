@@ -33,6 +33,8 @@ struct AssignHead {
     source::SrcPos assign_pos;    // the assignment operator
 };
 // The rest of an assignment, from its value on (the reader at the value).
-void assignment_finish(const AssignHead& head);
+// Reading goes on after its ';' unless `then_read` is false (a caller that
+// sets the reader itself before it reads again).
+void assignment_finish(const AssignHead& head, bool then_read = true);
 
 }  // namespace interp

@@ -379,12 +379,12 @@ bool statement_plan_skip(const StatementPlan& p) {
 
 const source::SrcPos& statement_plan_pos(const StatementPlan& p) { return p.pos; }
 
-void statement_plan_run(const StatementPlan& p) {
+void statement_plan_run(const StatementPlan& p, bool then_read) {
     AssignHead head = p.head;
     head.target = p.target.entry->value;
     p.value_at.restore();
     source::take_token();
-    assignment_finish(head);
+    assignment_finish(head, then_read);
 }
 
 void plan_spoil() {

@@ -55,8 +55,9 @@ void plan_note_assignment_end(source::Mark at);
 // none is pending) when it has one that holds, else null.
 const StatementPlan* statement_plan();
 const source::SrcPos& statement_plan_pos(const StatementPlan& p);
-// Runs the assignment as reading it would, from its value on.
-void statement_plan_run(const StatementPlan& p);
+// Runs the assignment as reading it would, from its value on; reading goes
+// on after it unless `then_read` is false (see assignment_finish).
+void statement_plan_run(const StatementPlan& p, bool then_read = true);
 // The plan's names still find the variables they found.
 bool statement_plan_holds(const StatementPlan& p);
 // Moves the reader past the statement, where reading went on after it the

@@ -380,7 +380,8 @@ void run_plan_node(const PlanNode& n) {
         return;
     case PlanNode::ASSIGN:
         statement_started();
-        statement_plan_run(*n.plan);
+        // The next statement of the tree sets the reader for itself.
+        statement_plan_run(*n.plan, false);
         return;
     case PlanNode::IF: {
         statement_started();
