@@ -574,6 +574,17 @@ void pick_better(Column* outer_chosen) {
 
 // ---- the search ----
 
+Implicant* branch_on_component(Implicant* p) {
+    cover_component(p);
+    Implicant* first = open_list->next->owner;
+    choose_implicant(first);
+    cover_search(false);
+    restore_component();
+    exclude_implicant(first);
+    cover_search(true);
+    return first;
+}
+
 namespace {
 
 void branch() {
@@ -587,13 +598,7 @@ void branch() {
     all_implicants = nullptr;
     alt_solution = nullptr;
     while (outer_open->next) {
-        cover_component(outer_open->next->owner);
-        Implicant* first = open_list->next->owner;
-        choose_implicant(first);
-        cover_search(false);
-        restore_component();
-        exclude_implicant(first);
-        cover_search(true);
+        branch_on_component(outer_open->next->owner);
         pick_better(outer_chosen);
     }
     column_free(open_list);

@@ -159,6 +159,11 @@ bool implicants_meet(const Implicant* a, const Implicant* b);
 void cover_component(Implicant* p);
 void restore_component();
 void pick_better(Column* outer_chosen);
+// One round of the branching on the component of p: its first open
+// implicant chosen and searched (the cover left in alt_solution), then
+// excluded and searched again (the cover left in chosen_list).  The
+// implicant it branched on.
+Implicant* branch_on_component(Implicant* p);
 void free_exact();
 // Gives back the frames of the link walks.
 void walk_stack_release();

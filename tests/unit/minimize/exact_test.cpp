@@ -244,13 +244,7 @@ TEST_F(ExactTest, AnEqualBranchGoesToTheWithSolution) {
     Implicant* const outer_all = all_implicants;
     open_list = column_new();
     chosen_list = column_new();
-    cover_component(outer_open->next->owner);
-    Implicant* first = open_list->next->owner;
-    choose_implicant(first);
-    cover_search(false);
-    restore_component();
-    exclude_implicant(first);
-    cover_search(true);
+    Implicant* first = branch_on_component(outer_open->next->owner);
     std::vector<Implicant*> with;
     for (Implicant* u = alt_solution; u; u = u->column->alt_next) with.push_back(u);
     std::vector<Implicant*> without;
