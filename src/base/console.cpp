@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace base {
@@ -17,6 +18,18 @@ enum class Mode { unknown, not_a_terminal, raw };
 Mode mode = Mode::unknown;
 struct termios saved;
 volatile std::sig_atomic_t changed = 0;
+
+// Asking the terminal costs a system call, far more than a statement of a
+// loop takes; a key waits at most this long before it is seen.
+constexpr long long POLL_INTERVAL_NS = 10'000'000;
+// No poll before this time on the monotonic clock; 0 asks at the next test.
+long long next_poll = 0;
+
+long long clock_now() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 void restore_now() {
     if (changed) {
@@ -52,6 +65,9 @@ bool enter_raw_mode() {
 
 bool console_key_waiting() {
     if (!enter_raw_mode()) return false;
+    const long long now = clock_now();
+    if (now < next_poll) return false;
+    next_poll = now + POLL_INTERVAL_NS;
     struct pollfd p = {STDIN_FILENO, POLLIN, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
@@ -60,6 +76,7 @@ int console_read_key() {
     if (!enter_raw_mode()) return -1;
     unsigned char c = 0;
     if (read(STDIN_FILENO, &c, 1) != 1) return -1;
+    next_poll = 0;  // keys typed ahead are seen at the next test
     return c;
 }
 

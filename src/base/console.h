@@ -6,7 +6,9 @@
 namespace base {
 
 // True when a key is waiting on the console terminal.  The first call puts
-// the terminal into key-at-a-time mode without echo.
+// the terminal into key-at-a-time mode without echo.  The terminal itself is
+// asked at most once in a short interval (a hundredth of a second), so a
+// test before every statement stays cheap; a key is seen within that time.
 bool console_key_waiting();
 
 // Reads one key without echo; -1 when no key can be read.

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -46,6 +47,14 @@ protected:
         struct pollfd p = {0, POLLIN, 0};
         return poll(&p, 1, 0) == 1;
     }
+    // Tests for the interrupt key, as statements do one after another, until
+    // the keys typed are read; the terminal is asked only now and then, so a
+    // key may take a few tests to be seen, but never more than two seconds.
+    static void check_until_read(const char* activity) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (key_waiting() && std::chrono::steady_clock::now() < give_up)
+            base::check_interrupt(activity);
+    }
     static inline char text_[] = "x";
     base::Segment seg_{nullptr, 3, 1, "design.src", nullptr, 1, text_};
     int master_ = -1, slave_ = -1, saved_stdin_ = -1;
@@ -61,7 +70,7 @@ TEST_F(InterruptTest, OtherKeysAreConsumedAndIgnored) {
     for (const char* key : {"X", "a", "\n"}) {
         type(key);
         testing::internal::CaptureStderr();
-        base::check_interrupt("executing");
+        check_until_read("executing");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << key;
         EXPECT_FALSE(key_waiting()) << key;
     }
@@ -70,7 +79,7 @@ TEST_F(InterruptTest, OtherKeysAreConsumedAndIgnored) {
 TEST_F(InterruptTest, AnsweringNoResumes) {
     type("xqN");
     testing::internal::CaptureStderr();
-    base::check_interrupt("checking syntax");
+    check_until_read("checking syntax");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\nprocessing statement located at:\n"
               "FILE   design.src    line: 3,   col: 5\n"
@@ -84,7 +93,7 @@ TEST_F(InterruptTest, AnsweringYesEndsWithTheStatusReportedSoFar) {
         {
             base::max_severity = 1;
             type("\x1by");
-            base::check_interrupt("minimizing");
+            check_until_read("minimizing");
         },
         ::testing::ExitedWithCode(1),
         "while minimizing\nQuit\\? \\(Y/N\\) y\n\n\\*\\*\\* warnings detected \\*\\*\\*");
