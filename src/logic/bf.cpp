@@ -76,6 +76,10 @@ void bf_sort(BF* h) {
     if (h->flags & BF_SORTED) return;
     h->flags |= BF_SORTED;
     if (list_at_most_one(h->list)) return;
+    if (nwords == 1 && !h->list->next) {
+        list_sort_block_w1(h->list);
+        return;
+    }
     Block* sorted = list_sorted(h->list);
     list_free(h->list);
     h->list = sorted;

@@ -166,5 +166,7 @@ Block* list_sorted(Block* list);
 Block* list_sorted_any(Block* list);
 Block* list_sorted_w1(Block* list);
 Block* list_sorted_w2(Block* list);
+// The same order in place, for a list of one block when W is 1.
+void list_sort_block_w1(Block* block);
 
 }  // namespace logic

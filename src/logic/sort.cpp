@@ -48,21 +48,16 @@ Block* list_sorted_any(Block* list) {
 
 // With one word per half a cube is a 64-bit key, care above value, and
 // descending key order is cube_compare order.
-Block* list_sorted_w1(Block* list) {
-    const long n = list_count(list);
-    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(std::uint64_t);
-    auto* keys = static_cast<std::uint64_t*>(mem_alloc(bytes));
-    long k = 0;
-    for (Block* b = list; b; b = b->next)
-        for (Word i = 0; i < b->count; ++i)
-            keys[k++] = (static_cast<std::uint64_t>(b->care[i]) << 32) | b->value[i];
+static std::uint64_t key_w1(const Block* b, Word i) {
+    return (static_cast<std::uint64_t>(b->care[i]) << 32) | b->value[i];
+}
 
+// Sorts n keys into descending order and writes them, each once, into the
+// list whose last block is `tail`; returns the new last block.
+static Block* emit_sorted_w1(std::uint64_t* keys, long n, Block* tail) {
     std::sort(keys, keys + n, std::greater<std::uint64_t>());
-
     const Word per_block = static_cast<Word>(cubes_per_block);
-    Block* head = block_new();
-    Block* tail = head;
-    for (k = 0; k < n; ++k) {
+    for (long k = 0; k < n; ++k) {
         if (k > 0 && keys[k] == keys[k - 1]) continue;
         if (tail->count >= per_block) {
             Block* nb = block_new();
@@ -73,8 +68,28 @@ Block* list_sorted_w1(Block* list) {
         tail->care[i] = static_cast<Word>(keys[k] >> 32);
         tail->value[i] = static_cast<Word>(keys[k]);
     }
+    return tail;
+}
+
+Block* list_sorted_w1(Block* list) {
+    const long n = list_count(list);
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(std::uint64_t);
+    auto* keys = static_cast<std::uint64_t*>(mem_alloc(bytes));
+    long k = 0;
+    for (Block* b = list; b; b = b->next)
+        for (Word i = 0; i < b->count; ++i) keys[k++] = key_w1(b, i);
+    Block* head = block_new();
+    emit_sorted_w1(keys, n, head);
     mem_free(keys, bytes);
     return head;
+}
+
+void list_sort_block_w1(Block* b) {
+    std::uint64_t keys[AREA_WORDS];
+    const Word n = b->count;
+    for (Word i = 0; i < n; ++i) keys[i] = key_w1(b, i);
+    b->count = 0;
+    emit_sorted_w1(keys, n, b);
 }
 
 // With two words per half a cube is a 128-bit key: care word 1, care word 0,

@@ -195,6 +195,10 @@ TEST_F(SingleWordTest, SameResultsAsTheGeneralForms) {
         Block* s_any = logic::list_sorted_any(p_any);
         Block* s_w1 = logic::list_sorted_w1(p_any);
         EXPECT_EQ(read_list(s_w1), read_list(s_any));
+        if (!p_w1->next) {
+            logic::list_sort_block_w1(p_w1);
+            EXPECT_EQ(read_list(p_w1), read_list(s_any));
+        }
         for (Block* l : {p_any, p_w1, s_any, s_w1, b_live}) logic::list_free(l);
 
         for (const Cube& c : sa) {
