@@ -106,9 +106,11 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
     int lvl = conditional ? cur_level : 0;
     Cell* r = nullptr;
     int conflict = -1;
-    if (conditional || mode == MODE_WARN || (value->vflags & VF_DC)) {
+    if (conditional) {
         r = restrict(value);
         conflict = overlap(target, r, mode, element_no);
+    } else if (mode == MODE_WARN || (value->vflags & VF_DC)) {
+        conflict = overlap(target, value, mode, element_no);  // unrestricted
     }
     std::uint16_t flags;
     if (!conditional) {
