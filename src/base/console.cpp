@@ -20,14 +20,18 @@ struct termios saved;
 volatile std::sig_atomic_t changed = 0;
 
 // Asking the terminal costs a system call, far more than a statement of a
-// loop takes; a key waits at most this long before it is seen.
+// loop takes; a key waits about this long at most before it is seen.
 constexpr long long POLL_INTERVAL_NS = 10'000'000;
 // No poll before this time on the monotonic clock; 0 asks at the next test.
 long long next_poll = 0;
 
 long long clock_now() {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+#ifdef CLOCK_MONOTONIC_COARSE
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);  // no system call, a few ms coarse
+#else
+    clock_gettime(CLOCK_MONOTONIC, &t);
+#endif
     return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
