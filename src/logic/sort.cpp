@@ -52,9 +52,9 @@ static std::uint64_t key_w1(const Block* b, Word i) {
     return (static_cast<std::uint64_t>(b->care[i]) << 32) | b->value[i];
 }
 
-// Sorts n keys into descending order and writes them, each once, into the
-// list whose last block is `tail`; returns the new last block.
-static Block* emit_sorted_w1(std::uint64_t* keys, long n, Block* tail) {
+// Sorts n keys into descending order and writes them, each once, at the end
+// of the list whose last block is `tail`.
+static void emit_sorted_w1(std::uint64_t* keys, long n, Block* tail) {
     std::sort(keys, keys + n, std::greater<std::uint64_t>());
     const Word per_block = static_cast<Word>(cubes_per_block);
     for (long k = 0; k < n; ++k) {
@@ -68,7 +68,6 @@ static Block* emit_sorted_w1(std::uint64_t* keys, long n, Block* tail) {
         tail->care[i] = static_cast<Word>(keys[k] >> 32);
         tail->value[i] = static_cast<Word>(keys[k]);
     }
-    return tail;
 }
 
 Block* list_sorted_w1(Block* list) {
