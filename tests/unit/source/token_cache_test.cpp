@@ -23,6 +23,19 @@ std::ostream& operator<<(std::ostream& o, const Seen& s) {
              << s.after << "'@" << s.after_col;
 }
 
+// The texts of the tokens from here up to and including end, as a
+// parser that takes each in turn reads them.
+std::vector<std::string> words_to_end() {
+    std::vector<std::string> out;
+    for (;;) {
+        source::next_token();
+        out.push_back(source::token_raw);
+        if (out.back() == "end") break;
+        source::take_token();
+    }
+    return out;
+}
+
 // Reads every token up to the word end; single character tokens are stepped
 // over and recorded with an empty text.  `cached` counts the word
 // tokens that came out of the cache.
@@ -92,13 +105,7 @@ TEST_F(StoreTest, SeekingIntoTheMiddleReadsOnFromThere) {
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = marks.size(); i-- > 0;) {
             source::seek_source(marks[i]);
-            std::vector<std::string> rest;
-            for (;;) {
-                source::next_token();
-                rest.push_back(source::token_raw);
-                if (rest.back() == "end") break;
-                source::take_token();
-            }
+            const std::vector<std::string> rest = words_to_end();
             EXPECT_EQ(rest, std::vector<std::string>(words.begin() + static_cast<long>(i), words.end()))
                 << "from " << words[i] << " round " << round;
         }
@@ -113,13 +120,7 @@ TEST_F(StoreTest, AMacroUsedTwiceGoesOnAfterEachUseOfItsText) {
     std::vector<std::string> words;
     for (int round = 0; round < 2; ++round) {
         source::rewind_source();
-        std::vector<std::string> got;
-        for (;;) {
-            source::next_token();
-            got.push_back(source::token_raw);
-            if (got.back() == "end") break;
-            source::take_token();
-        }
+        const std::vector<std::string> got = words_to_end();
         if (round == 0) words = got;
         else EXPECT_EQ(got, words);
     }
