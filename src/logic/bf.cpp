@@ -151,13 +151,13 @@ BF* bf_or(BF* a, BF* b) {
 }
 
 BF* bf_or_distinct(BF* a, BF* b) {
-    if (check_only || a->list->count == 0 || b->list->count == 0 || list_is_one(a->list) ||
-        list_is_one(b->list))
-        return bf_or(a, b);
     const Block* x = a->list;
     const Block* y = b->list;
-    if (nwords == 1 && !x->next && !y->next && x->count + y->count <= SHORT_UNION) {
-        // One pass over both lists into one block, each cube once.
+    // Two single blocks of one-word cubes, neither the constant one (a lone
+    // cube without care): one pass over both into one block, each cube once.
+    if (!check_only && nwords == 1 && !x->next && !y->next && x->count != 0 && y->count != 0 &&
+        x->count + y->count <= SHORT_UNION && !(x->count == 1 && x->care[0] == 0) &&
+        !(y->count == 1 && y->care[0] == 0)) {
         BF* h = bf_new();
         Block* out = block_new();
         h->list = out;
@@ -169,11 +169,14 @@ BF* bf_or_distinct(BF* a, BF* b) {
             out->care[n] = c;
             ++n;
         };
-        for (Word i = 0; i < x->count; ++i) put(x->value[i], x->care[i]);
-        for (Word i = 0; i < y->count; ++i) put(y->value[i], y->care[i]);
+        const Word xn = x->count, yn = y->count;
+        for (Word i = 0; i < xn; ++i) put(x->value[i], x->care[i]);
+        for (Word i = 0; i < yn; ++i) put(y->value[i], y->care[i]);
         out->count = n;
         return h;
     }
+    if (check_only || x->count == 0 || y->count == 0 || list_is_one(x) || list_is_one(y))
+        return bf_or(a, b);
     BF* h = bf_or(a, b);
     h->list = list_drop_repeats(h->list);
     return h;

@@ -38,6 +38,25 @@ Block* list_and_any(const Block* a, const Block* b) {
 }
 
 Block* list_and_w1(const Block* a, const Block* b) {
+    if (!a->next && !b->next && a->count * b->count <= static_cast<Word>(cubes_per_block)) {
+        // Two single blocks whose product fits one block: no block boundary
+        // to watch while writing.
+        Block* out = block_new();
+        Word n = 0;
+        const Word xn = a->count, yn = b->count;
+        for (Word i = 0; i < xn; ++i) {
+            const Word xv = a->value[i], xc = a->care[i];
+            for (Word j = 0; j < yn; ++j) {
+                const Word yv = b->value[j], yc = b->care[j];
+                if ((xv ^ yv) & xc & yc) continue;
+                out->value[n] = xv | yv;
+                out->care[n] = xc | yc;
+                ++n;
+            }
+        }
+        out->count = n;
+        return out;
+    }
     ListWriter out;
     for (const Block* xb = a; xb; xb = xb->next) {
         const Word xn = xb->count;
@@ -60,14 +79,24 @@ Block* list_and_w1(const Block* a, const Block* b) {
     return out.finish();
 }
 
+// A cube of block a meets a cube of block b (one-word cubes).
+static bool blocks_meet_w1(const Block* a, const Block* b) {
+    const Word xn = a->count, yn = b->count;
+    for (Word i = 0; i < xn; ++i) {
+        const Word xv = a->value[i], xc = a->care[i];
+        for (Word j = 0; j < yn; ++j)
+            if (!((xv ^ b->value[j]) & xc & b->care[j])) return true;
+    }
+    return false;
+}
+
 bool list_meets(const Block* a, const Block* b) {
     const int W = nwords;
     if (W == 1) {
+        if (!a->next && !b->next) return blocks_meet_w1(a, b);
         for (const Block* xb = a; xb; xb = xb->next)
-            for (Word i = 0; i < xb->count; ++i)
-                for (const Block* yb = b; yb; yb = yb->next)
-                    for (Word j = 0; j < yb->count; ++j)
-                        if (!((xb->value[i] ^ yb->value[j]) & xb->care[i] & yb->care[j])) return true;
+            for (const Block* yb = b; yb; yb = yb->next)
+                if (blocks_meet_w1(xb, yb)) return true;
         return false;
     }
     for (const Block* xb = a; xb; xb = xb->next)
