@@ -203,12 +203,23 @@ bool plan_holds(const Plan& p) {
     return true;
 }
 
-// An operand on the stack: a cell, or (cell null) a plain integer.
+// An operand on the stack: a cell, or (cell null) a plain integer.  A
+// variable's own cell is read in place (`borrowed`) where an operator only
+// reads it; it is copied when it becomes the value.
 struct Operand {
     Cell* cell;
     std::int32_t value;
     bool constant;
+    bool borrowed;
 };
+
+// A Boolean variable whose OFF set is at hand: no operator changes its
+// cell, so the operator may read the cell itself instead of a copy.
+bool readable_in_place(const Cell* c) { return is_boolean(c) && c->off && c->off->list; }
+
+void drop(const Operand& o) {
+    if (!o.borrowed) cell_free(o.cell);
+}
 
 Cell* as_cell(const Operand& o) { return o.cell ? o.cell : int_value(o.value, o.constant); }
 
@@ -220,14 +231,16 @@ bool run_plan(const Plan& p, Operand& out) {
     for (const Step& s : p.steps) {
         switch (s.kind) {
         case STEP_INT:
-            stack[sp++] = {nullptr, s.value, true};
+            stack[sp++] = {nullptr, s.value, true, false};
             break;
         case STEP_REF: {
             Cell* c = s.var.entry->value;
             if (c->type == VT_INT)
-                stack[sp++] = {nullptr, *c->ip, (c->vflags & VF_DC) != 0};
+                stack[sp++] = {nullptr, *c->ip, (c->vflags & VF_DC) != 0, false};
+            else if (readable_in_place(c))
+                stack[sp++] = {c, 0, false, true};
             else
-                stack[sp++] = {cell_copy(c), 0, false};
+                stack[sp++] = {cell_copy(c), 0, false, false};
             break;
         }
         case STEP_OP: {
@@ -248,17 +261,17 @@ bool run_plan(const Plan& p, Operand& out) {
             }
             // Anything else goes as reading goes, messages included.
             s.at.restore();
-            Cell* cb = as_cell(b);
-            Cell* ca = a ? as_cell(*a) : nullptr;
-            Cell* result = op_apply(ca, cb, s.code);
-            cell_free(ca);
-            cell_free(cb);
+            Operand cb{as_cell(b), 0, false, b.borrowed};
+            Operand ca{a ? as_cell(*a) : nullptr, 0, false, a && a->borrowed};
+            Cell* result = op_apply(ca.cell, cb.cell, s.code);
+            drop(ca);
+            drop(cb);
             sp -= a ? 2 : 1;
             if (!result) {
-                while (sp > 0) cell_free(stack[--sp].cell);
+                while (sp > 0) drop(stack[--sp]);
                 return false;
             }
-            stack[sp++] = {result, 0, false};
+            stack[sp++] = {result, 0, false, false};
             break;
         }
         }
@@ -271,6 +284,7 @@ bool run_plan(const Plan& p, Operand& out) {
         std::memcpy(source::token, p.token, p.token_size);
     source::token_entry = nullptr;
     out = stack[0];
+    if (out.borrowed) out.cell = cell_copy(out.cell);
     return true;
 }
 
