@@ -50,6 +50,8 @@ TEST_P(RandomAlgebraTest, OperatorsMatchTruthTables) {
 
         BF* r_and = logic::bf_and(a, b);
         EXPECT_EQ(of(r_and), t_and(ta, tb));
+        const Truth both = t_and(ta, tb);
+        EXPECT_EQ(logic::bf_meets(a, b), std::count(both.begin(), both.end(), true) > 0);
         BF* r_or = logic::bf_or(a, b);
         EXPECT_EQ(of(r_or), t_or(ta, tb));
         BF* r_and_not = logic::bf_and_not(a, b);
@@ -73,6 +75,43 @@ TEST_P(RandomAlgebraTest, OperatorsMatchTruthTables) {
         }
 
         for (BF* h : {r_and, r_or, r_and_not, r_xor, r_not, back, a, b}) logic::bf_release(h);
+    }
+}
+
+// The union without repeats: a's cubes then b's, each cube where it first
+// stands; an empty operand gives the other as it is, a lone universal cube
+// gives the constant one.
+TEST_P(RandomAlgebraTest, DistinctUnionKeepsTheFirstOfEachCube) {
+    std::mt19937 rng(77 + GetParam().w);
+    std::uniform_int_distribution<int> cubes(0, 6);
+    std::uniform_real_distribution<double> density(0.15, 0.6);
+    auto is_one = [](const CubeSet& s) {
+        return s.size() == 1 && std::all_of(s[0].care.begin(), s[0].care.end(), [](Word w) { return w == 0; });
+    };
+    for (int trial = 0; trial < 80; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        CubeSet sa = random_spec(rng, vars(), cubes(rng), density(rng));
+        CubeSet sb = random_spec(rng, vars(), cubes(rng), density(rng));
+        // Repeats within a and across a and b.
+        if (!sa.empty() && trial % 2 == 0) sa.push_back(sa.front());
+        if (!sa.empty() && trial % 3 == 0) sb.insert(sb.begin(), sa.back());
+        if (trial % 7 == 0) sb = {cube({})};
+        CubeSet expected;
+        if (sa.empty() || sb.empty()) {
+            expected = sa.empty() ? sb : sa;
+        } else if (is_one(sa) || is_one(sb)) {
+            expected = {cube({})};
+        } else {
+            for (const CubeSet* s : {&sa, &sb})
+                for (const Cube& c : *s)
+                    if (std::find(expected.begin(), expected.end(), c) == expected.end())
+                        expected.push_back(c);
+        }
+        BF* a = make_bf(sa);
+        BF* b = make_bf(sb);
+        BF* u = logic::bf_or_distinct(a, b);
+        EXPECT_EQ(read_list(u->list), expected);
+        for (BF* h : {u, a, b}) logic::bf_release(h);
     }
 }
 
@@ -191,6 +230,11 @@ TEST_F(SingleWordTest, SameResultsAsTheGeneralForms) {
         Block* p_w1 = logic::list_and_w1(a, b_live);
         EXPECT_EQ(read_list(p_w1), read_list(p_any));
         EXPECT_EQ(block_counts(p_w1), block_counts(p_any));
+        // Every cube of the product meets b; a meets b only when there is
+        // one.  A product of more than one block takes the block walk.
+        const bool meet = p_any->count != 0;
+        EXPECT_EQ(logic::list_meets(a, b_live), meet);
+        EXPECT_EQ(logic::list_meets(p_any, b_live), meet);
 
         Block* s_any = logic::list_sorted_any(p_any);
         Block* s_w1 = logic::list_sorted_w1(p_any);
