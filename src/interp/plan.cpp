@@ -401,6 +401,45 @@ void statement_plan_run(const StatementPlan& p, bool then_read) {
     assignment_finish(head, then_read);
 }
 
+bool statement_plan_run_int(const StatementPlan& p) {
+    Cell* target = p.target.entry->value;
+    if (target->type != VT_INT || p.head.element || p.head.reset_first || !plans_enabled ||
+        source::store_ended())
+        return false;
+    const source::Mark at = p.value_at.reader.cur_mark;
+    if (!at.seg) return false;
+    const Plan* v = plans.find(key_of(at));
+    // Reading would meet the ';' where the value's plan ends.
+    if (!v || !plan_holds(*v) || v->end.reader.cur_char != ';') return false;
+    std::int32_t stack[MAX_PLAN_DEPTH];
+    int sp = 0;
+    for (const Step& s : v->steps) {
+        switch (s.kind) {
+        case STEP_INT:
+            stack[sp++] = s.value;
+            break;
+        case STEP_REF: {
+            const Cell* c = s.var.entry->value;
+            if (c->type != VT_INT) return false;
+            stack[sp++] = *c->ip;
+            break;
+        }
+        case STEP_OP: {
+            const bool prefix = s.code >= OP_NOT;
+            std::int32_t r;
+            if (!int_arith(s.code, prefix ? 0 : stack[sp - 2], stack[sp - 1], &r)) return false;
+            if (!prefix) --sp;
+            stack[sp - 1] = r;
+            break;
+        }
+        }
+    }
+    plan_spoil();
+    base::op_pos = p.head.assign_pos;
+    *target->ip = stack[0];
+    return true;
+}
+
 void plan_spoil() {
     if (recorder) recorder->ok = false;
 }

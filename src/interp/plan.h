@@ -58,6 +58,13 @@ const source::SrcPos& statement_plan_pos(const StatementPlan& p);
 // Runs the assignment as reading it would, from its value on; reading goes
 // on after it unless `then_read` is false (see assignment_finish).
 void statement_plan_run(const StatementPlan& p, bool then_read = true);
+// Runs an assignment of integer arithmetic to an integer variable from the
+// plans alone, without the reader, for a statement whose successor sets the
+// reader for itself (see statement_plan_run with `then_read` false).  False,
+// with nothing changed, where it takes more than that (a value that is not
+// an integer, a step that fails, a plan that no longer holds): the statement
+// then runs as usual.
+bool statement_plan_run_int(const StatementPlan& p);
 // The plan's names still find the variables they found.
 bool statement_plan_holds(const StatementPlan& p);
 // Moves the reader past the statement, where reading went on after it the

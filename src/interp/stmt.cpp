@@ -381,7 +381,7 @@ void run_plan_node(const PlanNode& n) {
     case PlanNode::ASSIGN:
         statement_started();
         // The next statement of the tree sets the reader for itself.
-        statement_plan_run(*n.plan, false);
+        if (!statement_plan_run_int(*n.plan)) statement_plan_run(*n.plan, false);
         return;
     case PlanNode::IF: {
         statement_started();
