@@ -153,9 +153,13 @@ struct Symmetric {
 };
 
 std::string name_of(const Symmetric& s) {
-    std::string w;
-    for (int k : s.weights) w += (w.empty() ? "" : ",") + std::to_string(k);
-    return "S" + std::to_string(s.n) + "{" + w + "}";
+    std::string name = "S" + std::to_string(s.n) + "{";
+    for (std::size_t i = 0; i < s.weights.size(); ++i) {
+        if (i) name += ',';
+        name += std::to_string(s.weights[i]);
+    }
+    name += '}';
+    return name;
 }
 
 cells::Cell* symmetric_cell(const Symmetric& s) {
