@@ -401,19 +401,24 @@ void statement_plan_run(const StatementPlan& p, bool then_read) {
     assignment_finish(head, then_read);
 }
 
-bool statement_plan_run_int(const StatementPlan& p) {
-    Cell* target = p.target.entry->value;
-    if (target->type != VT_INT || p.head.element || p.head.reset_first || !plans_enabled ||
-        source::store_ended())
-        return false;
-    const source::Mark at = p.value_at.reader.cur_mark;
-    if (!at.seg) return false;
+namespace {
+
+// The plan of the expression at `at`, when plans are used and it holds.
+const Plan* holding_plan_at(source::Mark at) {
+    if (!plans_enabled || !at.seg || source::store_ended()) return nullptr;
     const Plan* v = plans.find(key_of(at));
-    // Reading would meet the ';' where the value's plan ends.
-    if (!v || !plan_holds(*v) || v->end.reader.cur_char != ';') return false;
+    return v && plan_holds(*v) ? v : nullptr;
+}
+
+// The integer that a plan of integer steps computes, without the reader;
+// false, with nothing changed, where a step takes more (a variable that is
+// not an integer, an operation that integer arithmetic refuses).  op_pos is
+// left at the last operator, as running the plan leaves it.
+bool int_steps_value(const Plan& v, std::int32_t* value) {
     std::int32_t stack[MAX_PLAN_DEPTH];
     int sp = 0;
-    for (const Step& s : v->steps) {
+    const source::SrcPos* last_op = nullptr;
+    for (const Step& s : v.steps) {
         switch (s.kind) {
         case STEP_INT:
             stack[sp++] = s.value;
@@ -430,13 +435,35 @@ bool statement_plan_run_int(const StatementPlan& p) {
             if (!int_arith(s.code, prefix ? 0 : stack[sp - 2], stack[sp - 1], &r)) return false;
             if (!prefix) --sp;
             stack[sp - 1] = r;
+            last_op = &s.pos;
             break;
         }
         }
     }
+    if (last_op) base::op_pos = *last_op;
+    *value = stack[0];
+    return true;
+}
+
+}  // namespace
+
+bool statement_plan_run_int(const StatementPlan& p) {
+    Cell* target = p.target.entry->value;
+    if (target->type != VT_INT || p.head.element || p.head.reset_first) return false;
+    const Plan* v = holding_plan_at(p.value_at.reader.cur_mark);
+    // Reading would meet the ';' where the value's plan ends.
+    std::int32_t n;
+    if (!v || v->end.reader.cur_char != ';' || !int_steps_value(*v, &n)) return false;
     plan_spoil();
     base::op_pos = p.head.assign_pos;
-    *target->ip = stack[0];
+    *target->ip = n;
+    return true;
+}
+
+bool plan_eval_int_at(source::Mark at, std::int32_t* value) {
+    const Plan* v = holding_plan_at(at);
+    if (!v || !int_steps_value(*v, value)) return false;
+    plan_spoil();
     return true;
 }
 

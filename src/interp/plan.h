@@ -25,6 +25,13 @@ extern bool plans_enabled;
 // integer *value (a constant when *constant).
 bool plan_eval_plain(cells::Cell** cell, std::int32_t* value, bool* constant);
 
+// The value of the expression whose plan starts at `at` (where the reader
+// stood when it was evaluated), from the plan alone without the reader, for
+// a caller that sets the reader itself before it reads again: false, with
+// nothing changed, where the value is not an integer computed by integer
+// steps that succeed (it is then evaluated as usual).
+bool plan_eval_int_at(source::Mark at, std::int32_t* value);
+
 // Moves the reader past the expression at the reader when the place has a
 // plan that holds; false (the reader unmoved) otherwise.
 bool plan_skip_expression();

@@ -458,9 +458,14 @@ void while_statement() {
     cond_push(true_cell);
     BodyPlan plan;
     int round = 0;
+    source::Mark cond_at{};  // where the condition is read from after a seek
     while (n != 0) {
         if (!run_iteration(body, plan, round)) break;
+        // The next round and the end of the loop set the reader for
+        // themselves: an integer condition runs from its plan alone.
+        if (cond_at.seg && plan_eval_int_at(cond_at, &n)) continue;
         source::seek_source(cond_mark);
+        cond_at = source::cur_mark;
         if (eval_int(false, &n)) return;
     }
     cond_pop();
