@@ -93,7 +93,6 @@ static bool blocks_meet_w1(const Block* a, const Block* b) {
 bool list_meets(const Block* a, const Block* b) {
     const int W = nwords;
     if (W == 1) {
-        if (!a->next && !b->next) return blocks_meet_w1(a, b);
         for (const Block* xb = a; xb; xb = xb->next)
             for (const Block* yb = b; yb; yb = yb->next)
                 if (blocks_meet_w1(xb, yb)) return true;
