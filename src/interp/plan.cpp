@@ -137,6 +137,8 @@ struct Step {
     ParseState at;                   // ... and where reading stood when it was applied
 };
 
+}  // namespace
+
 struct Plan {
     Scopes scopes;
     std::vector<Step> steps;
@@ -146,6 +148,8 @@ struct Plan {
     std::size_t token_size;          // the last token read, in lower case, with its end
     char token[source::TOKEN_BUF];
 };
+
+namespace {
 
 struct Recorder {
     std::vector<Step> steps;
@@ -174,6 +178,7 @@ struct StatementPlan {
     ParseState value_at;             // where its value starts
     bool ended = false;              // it ran to its end once ...
     ParseState after;                // ... and reading went on from here
+    mutable const Plan* value = nullptr;  // its value's plan, once found
 };
 
 namespace {
@@ -401,13 +406,16 @@ void statement_plan_run(const StatementPlan& p, bool then_read) {
     assignment_finish(head, then_read);
 }
 
+const Plan* plan_at(source::Mark at) {
+    return plans_enabled && at.seg ? plans.find(key_of(at)) : nullptr;
+}
+
 namespace {
 
-// The plan of the expression at `at`, when plans are used and it holds.
-const Plan* holding_plan_at(source::Mark at) {
-    if (!plans_enabled || !at.seg || source::store_ended()) return nullptr;
-    const Plan* v = plans.find(key_of(at));
-    return v && plan_holds(*v) ? v : nullptr;
+// The plan of a statement's value, when it holds.
+const Plan* value_plan(const StatementPlan& p) {
+    if (!p.value) p.value = plan_at(p.value_at.reader.cur_mark);
+    return p.value && plan_holds(*p.value) ? p.value : nullptr;
 }
 
 // The integer that a plan of integer steps computes, without the reader;
@@ -445,12 +453,91 @@ bool int_steps_value(const Plan& v, std::int32_t* value) {
     return true;
 }
 
+// A step that a Boolean value computes from Boolean variables' cells alone,
+// neither reading on nor reporting: a variable's reference, or a Boolean
+// operator (each operand is then Boolean as well).
+bool boolean_step(const Step& s) {
+    if (s.kind == STEP_REF) return is_boolean(s.var.entry->value);
+    if (s.kind != STEP_OP) return false;
+    switch (s.code) {
+    case OP_OR:
+    case OP_XOR:
+    case OP_AND:
+    case OP_NE:
+    case OP_EQ:
+    case OP_NOT:
+    case OP_COMPL: return true;
+    default: return false;
+    }
+}
+
+// The Boolean value of a plan of Boolean steps, without the reader; null,
+// with nothing changed, where a step takes more.  An operator reads its
+// operands' own cells, which needs their OFF sets at hand (see
+// readable_in_place).  A value that is one variable is that variable's cell
+// itself (*borrowed), unless it is `target`, which the assignment changes.
+Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed) {
+    const bool lone = v.steps.size() == 1;
+    for (const Step& s : v.steps) {
+        if (!boolean_step(s)) return nullptr;
+        if (s.kind == STEP_REF && !lone && !readable_in_place(s.var.entry->value)) return nullptr;
+    }
+    if (lone) {
+        Cell* c = v.steps[0].var.entry->value;
+        *borrowed = c != target;
+        return *borrowed ? c : cell_copy(c);
+    }
+    *borrowed = false;
+    Operand stack[MAX_PLAN_DEPTH];
+    int sp = 0;
+    for (const Step& s : v.steps) {
+        if (s.kind == STEP_REF) {
+            stack[sp++] = {s.var.entry->value, 0, false, true};
+            continue;
+        }
+        base::op_pos = s.pos;
+        const bool prefix = s.code >= OP_NOT;
+        Operand& b = stack[sp - 1];
+        Operand* a = prefix ? nullptr : &stack[sp - 2];
+        Cell* result = op_apply(a ? a->cell : nullptr, b.cell, s.code);
+        if (a) drop(*a);
+        drop(b);
+        sp -= a ? 2 : 1;
+        stack[sp++] = {result, 0, false, false};
+    }
+    return stack[0].cell;
+}
+
 }  // namespace
+
+bool statement_plan_run_bool(const StatementPlan& p) {
+    Cell* target = p.target.entry->value;
+    if (target->type != VT_LOGIC || p.head.element || p.head.reset_first) return false;
+    const Plan* v = value_plan(p);
+    // Reading would meet the ';' where the value's plan ends.
+    if (!v || v->end.reader.cur_char != ';') return false;
+    bool borrowed;
+    Cell* value = bool_steps_value(*v, target, &borrowed);
+    if (!value) return false;
+    plan_spoil();
+    base::op_pos = p.head.assign_pos;
+    assign(target, value, p.head.mode, -1);
+    if (!borrowed) cell_free(value);
+    return true;
+}
+
+Cell* plan_eval_bool(const Plan* v, bool* borrowed) {
+    // Reading would meet the ')' where the condition's plan ends.
+    if (!v || !plan_holds(*v) || v->end.reader.cur_char != ')') return nullptr;
+    Cell* c = bool_steps_value(*v, nullptr, borrowed);
+    if (c) plan_spoil();
+    return c;
+}
 
 bool statement_plan_run_int(const StatementPlan& p) {
     Cell* target = p.target.entry->value;
     if (target->type != VT_INT || p.head.element || p.head.reset_first) return false;
-    const Plan* v = holding_plan_at(p.value_at.reader.cur_mark);
+    const Plan* v = value_plan(p);
     // Reading would meet the ';' where the value's plan ends.
     std::int32_t n;
     if (!v || v->end.reader.cur_char != ';' || !int_steps_value(*v, &n)) return false;
@@ -460,9 +547,8 @@ bool statement_plan_run_int(const StatementPlan& p) {
     return true;
 }
 
-bool plan_eval_int_at(source::Mark at, std::int32_t* value) {
-    const Plan* v = holding_plan_at(at);
-    if (!v || !int_steps_value(*v, value)) return false;
+bool plan_eval_int(const Plan* v, std::int32_t* value) {
+    if (!v || !plan_holds(*v) || !int_steps_value(*v, value)) return false;
     plan_spoil();
     return true;
 }

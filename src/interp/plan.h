@@ -25,12 +25,24 @@ extern bool plans_enabled;
 // integer *value (a constant when *constant).
 bool plan_eval_plain(cells::Cell** cell, std::int32_t* value, bool* constant);
 
-// The value of the expression whose plan starts at `at` (where the reader
-// stood when it was evaluated), from the plan alone without the reader, for
-// a caller that sets the reader itself before it reads again: false, with
-// nothing changed, where the value is not an integer computed by integer
-// steps that succeed (it is then evaluated as usual).
-bool plan_eval_int_at(source::Mark at, std::int32_t* value);
+// The plan kept for the expression whose evaluation started at `at` (where
+// the reader stood), whether it still holds or not; null when there is none.
+// A plan keeps its address until plans_clear, so a caller may keep it.
+struct Plan;
+const Plan* plan_at(source::Mark at);
+
+// The value of the expression of plan v (null: none) from the plan alone,
+// without the reader, for a caller that sets the reader itself before it
+// reads again: false, with nothing changed, where the plan no longer holds
+// or the value is not an integer computed by integer steps that succeed (it
+// is then evaluated as usual).
+bool plan_eval_int(const Plan* v, std::int32_t* value);
+
+// The same for a Boolean condition between '(' and ')' made of Boolean
+// operators on Boolean variables: null where it takes more.  A condition
+// that is one variable is that variable's own cell (*borrowed), which the
+// caller only reads.
+cells::Cell* plan_eval_bool(const Plan* v, bool* borrowed);
 
 // Moves the reader past the expression at the reader when the place has a
 // plan that holds; false (the reader unmoved) otherwise.
@@ -72,6 +84,11 @@ void statement_plan_run(const StatementPlan& p, bool then_read = true);
 // an integer, a step that fails, a plan that no longer holds): the statement
 // then runs as usual.
 bool statement_plan_run_int(const StatementPlan& p);
+// The same for an assignment to a Boolean variable of Boolean operators on
+// Boolean variables (a variable's OFF set at hand where an operator reads
+// it); the value is never level-linked, since the assignment reads only its
+// functions and whether it has don't-cares.
+bool statement_plan_run_bool(const StatementPlan& p);
 // The plan's names still find the variables they found.
 bool statement_plan_holds(const StatementPlan& p);
 // Moves the reader past the statement, where reading went on after it the

@@ -83,6 +83,18 @@ bool take_else(const char* word) {
     return true;
 }
 
+// The branches of an if whose Boolean condition has just opened its level:
+// the else branch runs under the else condition; the level then closes.
+template <typename Branches>
+void level_branches(Branches& b) {
+    b.run_then();
+    if (b.take_else()) {
+        cond_else();
+        b.run_else();
+    }
+    cond_pop();
+}
+
 // What an if does once its condition's value c is known (c is taken): an
 // integer chooses a branch, a Boolean opens a condition level.  The branches
 // are read from the text (ReadBranches) or run from a loop body's plan.
@@ -106,12 +118,7 @@ void if_branches(Cell* c, bool dotted, const source::SrcPos& cond_pos, Branches&
     if (c->type == VT_LOGIC) {
         cond_push(c);
         cell_free(c);
-        b.run_then();
-        if (b.take_else()) {
-            cond_else();
-            b.run_else();
-        }
-        cond_pop();
+        level_branches(b);
         return;
     }
     cell_free(c);
@@ -299,7 +306,8 @@ struct PlanNode {
     source::Mark mark;                   // an assignment: the same as a mark ...
     const StatementPlan* plan = nullptr; // ... and its plan
     source::ReaderState cond_at{};       // an if: the reader after its '(' ...
-    source::SrcPos cond_pos;             // ... where its condition starts
+    source::SrcPos cond_pos;             // ... where its condition starts ...
+    const Plan* cond_plan = nullptr;     // ... and the condition's plan
     std::vector<PlanNode> children;      // a block's statements; an if's branches
 };
 
@@ -334,6 +342,7 @@ bool make_plan_node(PlanNode& n, int depth) {
         source::skip_char();
         n.cond_at = source::save_reader();
         n.cond_pos = cur_pos;
+        n.cond_plan = plan_at(n.cond_at.cur_mark);
         if (!plan_skip_expression() || token_pending() || cur_char != ')') return false;
         source::skip_char();
         n.children.emplace_back();
@@ -381,10 +390,21 @@ void run_plan_node(const PlanNode& n) {
     case PlanNode::ASSIGN:
         statement_started();
         // The next statement of the tree sets the reader for itself.
-        if (!statement_plan_run_int(*n.plan)) statement_plan_run(*n.plan, false);
+        if (!statement_plan_run_int(*n.plan) && !statement_plan_run_bool(*n.plan))
+            statement_plan_run(*n.plan, false);
         return;
     case PlanNode::IF: {
         statement_started();
+        PlannedBranches b{n};
+        // A Boolean condition of Boolean variables runs from its plan alone:
+        // the branches set the reader for themselves.
+        bool borrowed;
+        if (Cell* c = plan_eval_bool(n.cond_plan, &borrowed)) {
+            cond_push(c);
+            if (!borrowed) cell_free(c);
+            level_branches(b);
+            return;
+        }
         source::restore_reader(n.cond_at);
         source::take_token();
         Cell* c = expr_eval(nullptr);
@@ -393,7 +413,6 @@ void run_plan_node(const PlanNode& n) {
             cell_free(c);
             return;
         }
-        PlannedBranches b{n};
         if_branches(c, n.dotted, n.cond_pos, b);
         return;
     }
@@ -459,11 +478,13 @@ void while_statement() {
     BodyPlan plan;
     int round = 0;
     source::Mark cond_at{};  // where the condition is read from after a seek
+    const Plan* cond_plan = nullptr;
     while (n != 0) {
         if (!run_iteration(body, plan, round)) break;
         // The next round and the end of the loop set the reader for
         // themselves: an integer condition runs from its plan alone.
-        if (cond_at.seg && plan_eval_int_at(cond_at, &n)) continue;
+        if (!cond_plan) cond_plan = plan_at(cond_at);
+        if (plan_eval_int(cond_plan, &n)) continue;
         source::seek_source(cond_mark);
         cond_at = source::cur_mark;
         if (eval_int(false, &n)) return;

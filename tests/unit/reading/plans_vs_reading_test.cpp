@@ -1,9 +1,10 @@
 // Whole runs of generated loop programs, once with plans and once reading
 // every statement and expression from the text: standard output, standard
 // error and the exit status are the same byte for byte.  The programs mix
-// integer and Boolean assignments (=, := and <=), nested .if, if and blocks,
-// array elements, prints and loops of zero to six rounds; some stop at an
-// error in a later round, some run under the trace.
+// integer and Boolean assignments (=, := and <=), nested .if, if (on an
+// integer or a Boolean condition) and blocks, array elements, prints and
+// loops of zero to six rounds; some stop at an error in a later round, some
+// run under the trace.
 #include <fstream>
 #include <random>
 #include <string>
@@ -64,7 +65,7 @@ private:
         const int r = pick(0, 99);
         if (depth > 3 || r < 35) return one_of(leaves);
         if (r < 45) return "(" + bool_expr(depth + 1) + ")";
-        if (r < 55) return "!" + bool_expr(depth + 1);
+        if (r < 55) return (chance(0.5) ? "!" : "~") + bool_expr(depth + 1);
         return bool_expr(depth + 1) + " " + one_of(ops) + " " + bool_expr(depth + 1);
     }
 
@@ -80,7 +81,9 @@ private:
             return chance(0.5) ? s + " .else " + statement(depth + 1) : s;
         }
         if (depth < 3 && r < 25) {
-            std::string s = "if (" + int_expr(0) + ") " + statement(depth + 1);
+            // An if takes an integer or a Boolean condition.
+            std::string s = "if (" + (chance(0.7) ? int_expr(0) : bool_expr(0)) + ") " +
+                            statement(depth + 1);
             return chance(0.5) ? s + " else " + statement(depth + 1) : s;
         }
         if (depth < 3 && r < 35) {
@@ -129,6 +132,21 @@ TEST_F(ReadingTest, GeneratedLoopsRunAlikeWithAndWithoutPlans) {
     // The programs reach both ends of a run.
     EXPECT_GT(clean, 50);
     EXPECT_GT(ended_by_error, 10);
+}
+
+// A variable assigned to itself, plain and under a condition, right after
+// it took a value of its own: the value it is given is the one it has, not
+// what the assignment leaves of it.
+TEST_F(ReadingTest, VariablesAssignedToThemselvesInALoop) {
+    std::ofstream("design.src") << "inp a, b;\nbool x, y;\nint i;\n"
+                                   "for (i = 0, 3) { x = a & b; x = x; .if (a) y = y; y = x | b; y = y; }\n"
+                                   "print(x); print(y);\nend;\n";
+    const Outcome planned = run(true, false);
+    const Outcome read = run(false, false);
+    EXPECT_EQ(planned.status, 0);
+    EXPECT_EQ(planned.out, "x = a & b ;\ny = a & b |\n    b ;\n\n");
+    EXPECT_EQ(planned.out, read.out);
+    EXPECT_EQ(planned.err, read.err);
 }
 
 }  // namespace
