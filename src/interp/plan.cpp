@@ -369,6 +369,7 @@ void plan_keep_assignment(source::Mark at, const source::SrcPos& pos, symbols::S
     p->head = head;
     p->pos = pos;
     p->value_at = ParseState::now();
+    p->value = nullptr;
     p->ended = false;
 }
 
