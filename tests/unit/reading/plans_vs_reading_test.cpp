@@ -149,4 +149,31 @@ TEST_F(ReadingTest, VariablesAssignedToThemselvesInALoop) {
     EXPECT_EQ(planned.err, read.err);
 }
 
+// A function whose loop assigns Booleans under .if, called from a loop
+// with different arguments: every call has scopes of its own, so the plans
+// inside the function are made again at each call, in the places they had.
+TEST_F(ReadingTest, BooleanLoopsOfAFunctionCalledFromALoop) {
+    std::ofstream("design.src")
+        << "inp a, b, c;\nbool x, y;\n"
+           "bool f(p, q) bool p, q; { bool r; int k; for (k = 1, 3) { .if (p) r = q; .else r = !q; "
+           "r = r & p | q; } return r; }\n"
+           "int i;\nfor (i = 0, 3) { x = f(a, b); .if (c) y = f(x, a); .else y = x != b; }\n"
+           "print(x); print(y);\nend;\n";
+    const Outcome planned = run(true, false);
+    const Outcome read = run(false, false);
+    // The function's loop overrides r five times a call: 40 warnings over
+    // the 8 calls, before the equations.
+    EXPECT_EQ(planned.status, 1);
+    std::size_t warnings = 0;
+    for (std::size_t at = 0; (at = planned.out.find("new value overrides old value", at)) !=
+                             std::string::npos;
+         ++at)
+        ++warnings;
+    EXPECT_EQ(warnings, 40u);
+    EXPECT_TRUE(planned.out.ends_with("x = a & b |\n    b ;\ny = a & b & c |\n    a & c ;\n\n"))
+        << planned.out;
+    EXPECT_EQ(planned.out, read.out);
+    EXPECT_EQ(planned.err, read.err);
+}
+
 }  // namespace
