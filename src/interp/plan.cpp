@@ -419,6 +419,15 @@ const Plan* value_plan(const StatementPlan& p) {
     return p.value && plan_holds(*p.value) ? p.value : nullptr;
 }
 
+// The plan of the value of an assignment to a plain variable whose cell is of
+// `type` (no element, no `<=`) when it holds and ends where reading would meet
+// the statement's ';'.
+const Plan* plain_value_plan(const StatementPlan& p, int type) {
+    if (p.target.entry->value->type != type || p.head.element || p.head.reset_first) return nullptr;
+    const Plan* v = value_plan(p);
+    return v && v->end.reader.cur_char == ';' ? v : nullptr;
+}
+
 // The integer that a plan of integer steps computes, without the reader;
 // false, with nothing changed, where a step takes more (a variable that is
 // not an integer, an operation that integer arithmetic refuses).  op_pos is
@@ -512,11 +521,9 @@ Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed) {
 }  // namespace
 
 bool statement_plan_run_bool(const StatementPlan& p) {
+    const Plan* v = plain_value_plan(p, VT_LOGIC);
+    if (!v) return false;
     Cell* target = p.target.entry->value;
-    if (target->type != VT_LOGIC || p.head.element || p.head.reset_first) return false;
-    const Plan* v = value_plan(p);
-    // Reading would meet the ';' where the value's plan ends.
-    if (!v || v->end.reader.cur_char != ';') return false;
     bool borrowed;
     Cell* value = bool_steps_value(*v, target, &borrowed);
     if (!value) return false;
@@ -536,15 +543,12 @@ Cell* plan_eval_bool(const Plan* v, bool* borrowed) {
 }
 
 bool statement_plan_run_int(const StatementPlan& p) {
-    Cell* target = p.target.entry->value;
-    if (target->type != VT_INT || p.head.element || p.head.reset_first) return false;
-    const Plan* v = value_plan(p);
-    // Reading would meet the ';' where the value's plan ends.
+    const Plan* v = plain_value_plan(p, VT_INT);
     std::int32_t n;
-    if (!v || v->end.reader.cur_char != ';' || !int_steps_value(*v, &n)) return false;
+    if (!v || !int_steps_value(*v, &n)) return false;
     plan_spoil();
     base::op_pos = p.head.assign_pos;
-    *target->ip = n;
+    *p.target.entry->value->ip = n;
     return true;
 }
 

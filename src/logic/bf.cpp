@@ -156,8 +156,7 @@ BF* bf_or_distinct(BF* a, BF* b) {
     // Two single blocks of one-word cubes, neither the constant one (a lone
     // cube without care): one pass over both into one block, each cube once.
     if (!check_only && nwords == 1 && !x->next && !y->next && x->count != 0 && y->count != 0 &&
-        x->count + y->count <= SHORT_UNION && !(x->count == 1 && x->care[0] == 0) &&
-        !(y->count == 1 && y->care[0] == 0)) {
+        x->count + y->count <= SHORT_UNION && !list_is_one(x) && !list_is_one(y)) {
         BF* h = bf_new();
         Block* out = block_new();
         h->list = out;
