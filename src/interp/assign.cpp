@@ -66,11 +66,13 @@ bool covered(BF* a, BF* b) {
 // Where the value is specified it wins; elsewhere f/r keep the old value.
 // `dc` says whether the old value has an independent OFF set.
 void merge_sets(BF*& f, BF*& r, bool dc, const Cell* value, bool conflict) {
-    // A union built anew holds no repeat; one that the union hands back (an
-    // operand or a constant) may, and loses them below when the releases
-    // leave it to this value alone.
+    // A union built anew holds no repeat, nor does an operand handed back
+    // because the other adds nothing to it; one handed back because the
+    // other is empty (or a constant) may, and loses them below when the
+    // releases leave it to this value alone.
     auto handed_back = [](BF* h, BF* a, BF* b) {
-        return h == a || h == b || h == logic::bf_one || h == logic::bf_zero;
+        return (h == a && logic::bf_empty(b)) || (h == b && logic::bf_empty(a)) || h == logic::bf_one ||
+               h == logic::bf_zero;
     };
     BF* nf;
     BF* nr = nullptr;
@@ -104,11 +106,11 @@ void merge_sets(BF*& f, BF*& r, bool dc, const Cell* value, bool conflict) {
 int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
     bool conditional = current_cond != logic::bf_one;
     int lvl = conditional ? cur_level : 0;
-    Cell* r = nullptr;
+    Cell r{};  // the restricted value, while the condition is not the constant one
     int conflict = -1;
     if (conditional) {
-        r = restrict(value);
-        conflict = overlap(target, r, mode, element_no);
+        restrict(value, r);
+        conflict = overlap(target, &r, mode, element_no);
     } else if (mode == MODE_WARN || (value->vflags & VF_DC)) {
         conflict = overlap(target, value, mode, element_no);  // unrestricted
     }
@@ -124,7 +126,6 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
         if (!(target->vflags & VF_LINKED)) level_link(target);
         flags = static_cast<std::uint16_t>(lvl | x | VF_TAGGED | VF_LINKED);
     } else {
-        if (!r) r = restrict(value);
         logic_need_pair_off(target);
         int x1 = merge(target, value, conflict);
         if (target->vflags & VF_LINKED) {
@@ -135,11 +136,14 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
         } else {
             level_link(target);
         }
-        int x2 = merge_pair(target, r, conflict);
+        int x2 = merge_pair(target, &r, conflict);
         flags = static_cast<std::uint16_t>(lvl | x1 | x2 | VF_LINKED);
     }
     target->vflags = flags;
-    cell_free(r);
+    if (conditional) {
+        bf_release(r.off);
+        bf_release(r.on);
+    }
     logic::bf_sort(target->on);
     if (target->off->list) logic::bf_sort(target->off);
     return 0;
@@ -147,12 +151,12 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
 
 }  // namespace
 
-Cell* restrict(const Cell* value) {
-    if (current_cond == logic::bf_one) return cell_copy(value);
-    BF* on = logic::bf_and(current_cond, value->on);
-    BF* off = value->off->list ? logic::bf_and(current_cond, value->off)
-                               : logic::bf_and_not(current_cond, value->on);
-    return logic_new(on, off, VF_DC | VF_TAGGED);
+void restrict(const Cell* value, Cell& r) {
+    r.type = VT_LOGIC;
+    r.on = logic::bf_and(current_cond, value->on);
+    r.off = value->off->list ? logic::bf_and(current_cond, value->off)
+                             : logic::bf_and_not(current_cond, value->on);
+    r.vflags = VF_DC | VF_TAGGED;
 }
 
 int overlap(const Cell* target, const Cell* r, int mode, int element_no) {

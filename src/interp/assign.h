@@ -8,8 +8,10 @@ namespace interp {
 constexpr int MODE_WARN = 0;   // `=`: a conflicting redefinition is reported
 constexpr int MODE_QUIET = 1;  // `:=` and `<=`
 
-// The value inside the current condition, don't-care outside it.
-cells::Cell* restrict(const cells::Cell* value);
+// The value inside the current condition (not the constant one), don't-care
+// outside it: the two functions and flags of r, a cell of the caller's that
+// is not taken from the pool; the caller releases the two functions.
+void restrict(const cells::Cell* value, cells::Cell& r);
 // Whether r contradicts the target's old value; warns for mode 0.
 int overlap(const cells::Cell* target, const cells::Cell* r, int mode, int element_no);
 // Merges a value into the target's ON/OFF pair (or its restricted pair);

@@ -103,6 +103,27 @@ static bool list_is_one(const Block* list) {
     return list->next == nullptr && list->count == 1 && cube_universal(list, 0);
 }
 
+// No cube of the single block x stands in it twice (one-word cubes).
+static bool list_distinct(const Block* x) {
+    const Word n = x->count;
+    for (Word i = 1; i < n; ++i)
+        for (Word j = 0; j < i; ++j)
+            if (x->value[j] == x->value[i] && x->care[j] == x->care[i]) return false;
+    return true;
+}
+
+// Every cube of the single block y stands in the single block x (one-word
+// cubes).
+static bool list_holds_all(const Block* x, const Block* y) {
+    const Word xn = x->count, yn = y->count;
+    for (Word i = 0; i < yn; ++i) {
+        Word j = 0;
+        while (j < xn && (x->value[j] != y->value[i] || x->care[j] != y->care[i])) ++j;
+        if (j == xn) return false;
+    }
+    return true;
+}
+
 BF* bf_not(BF* a) {
     if (check_only) return bf_addref(bf_zero);
     if (a->list->count == 0) return bf_addref(bf_one);
@@ -134,6 +155,7 @@ BF* bf_and(BF* a, BF* b) {
 bool bf_meets(const BF* a, const BF* b) {
     if (check_only || a->list->count == 0 || b->list->count == 0) return false;
     if (a == bf_one || b == bf_one) return true;
+    if (nwords == 1 && !a->list->next && !b->list->next) return blocks_meet_w1(a->list, b->list);
     return list_meets(a->list, b->list);
 }
 
@@ -142,6 +164,25 @@ BF* bf_or(BF* a, BF* b) {
     if (a->list->count == 0) return bf_addref(b);
     if (b->list->count == 0) return bf_addref(a);
     if (list_is_one(a->list) || list_is_one(b->list)) return bf_addref(bf_one);
+    const Block* x = a->list;
+    const Block* y = b->list;
+    if (nwords == 1 && !x->next && !y->next && x->count + y->count <= static_cast<Word>(cubes_per_block)) {
+        // Two single blocks of one-word cubes into one.
+        BF* h = bf_new();
+        Block* out = block_new();
+        h->list = out;
+        const Word xn = x->count, yn = y->count;
+        for (Word i = 0; i < xn; ++i) {
+            out->value[i] = x->value[i];
+            out->care[i] = x->care[i];
+        }
+        for (Word i = 0; i < yn; ++i) {
+            out->value[xn + i] = y->value[i];
+            out->care[xn + i] = y->care[i];
+        }
+        out->count = xn + yn;
+        return h;
+    }
     // Both lists hold cubes, so the result holds two or more and is laid
     // out for the current width: only the words of a's cubes are copied.
     BF* h = bf_new();
@@ -157,6 +198,9 @@ BF* bf_or_distinct(BF* a, BF* b) {
     // cube without care): one pass over both into one block, each cube once.
     if (!check_only && nwords == 1 && !x->next && !y->next && x->count != 0 && y->count != 0 &&
         x->count + y->count <= SHORT_UNION && !list_is_one(x) && !list_is_one(y)) {
+        if (a->refs == 1 && !a->complement && (a->flags == BF_SORTED || (a->flags == 0 && list_distinct(x))) &&
+            list_holds_all(x, y))
+            return bf_addref(a);
         BF* h = bf_new();
         Block* out = block_new();
         h->list = out;

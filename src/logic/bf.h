@@ -99,7 +99,11 @@ BF* bf_not(BF* a);
 BF* bf_and(BF* a, BF* b);
 BF* bf_or(BF* a, BF* b);
 // bf_or whose new list holds each cube once, where it first stands (an
-// operand or constant that bf_or hands back is handed back as it is).
+// operand or constant that bf_or hands back, when the other operand is empty
+// or a list is the constant one, is handed back as it is).  When b adds no
+// cube to a short list a that only the caller holds, that holds each cube
+// once and caches no complement, and whose flags say no more than that it is
+// sorted, a itself is handed back: a new list would be a copy of it.
 BF* bf_or_distinct(BF* a, BF* b);
 BF* bf_and_not(BF* a, BF* b);
 BF* bf_xor(BF* a, BF* b);
@@ -158,6 +162,16 @@ Block* list_and_any(const Block* a, const Block* b);
 Block* list_and_w1(const Block* a, const Block* b);
 // Some cube of a and some cube of b have a point in common.
 bool list_meets(const Block* a, const Block* b);
+// The same for two blocks of one-word cubes.
+inline bool blocks_meet_w1(const Block* a, const Block* b) {
+    const Word xn = a->count, yn = b->count;
+    for (Word i = 0; i < xn; ++i) {
+        const Word xv = a->value[i], xc = a->care[i];
+        for (Word j = 0; j < yn; ++j)
+            if (!((xv ^ b->value[j]) & xc & b->care[j])) return true;
+    }
+    return false;
+}
 
 // A new list with the cubes of `list` in cube_compare order, exact
 // duplicates removed. The single-word form is used when W is 1, and a

@@ -79,17 +79,6 @@ Block* list_and_w1(const Block* a, const Block* b) {
     return out.finish();
 }
 
-// A cube of block a meets a cube of block b (one-word cubes).
-static bool blocks_meet_w1(const Block* a, const Block* b) {
-    const Word xn = a->count, yn = b->count;
-    for (Word i = 0; i < xn; ++i) {
-        const Word xv = a->value[i], xc = a->care[i];
-        for (Word j = 0; j < yn; ++j)
-            if (!((xv ^ b->value[j]) & xc & b->care[j])) return true;
-    }
-    return false;
-}
-
 bool list_meets(const Block* a, const Block* b) {
     const int W = nwords;
     if (W == 1) {

@@ -1,5 +1,6 @@
 // Function handles: the constants, reference counts and complement pairs,
 // the shortcuts of the algebra and the syntax-check pass.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include "logic/bf.h"
@@ -326,6 +327,49 @@ TEST_F(AlgebraTest, XorReleasesItsIntermediates) {
     logic::bf_release(r);
     logic::bf_release(a);
     logic::bf_release(b);
+}
+
+// A union that adds no cube to a list only the caller holds hands that list
+// back, which is what a copy would hold; any other a gets a new handle with
+// each cube once, a's first.
+struct KeptUnionCase {
+    const char* name;
+    CubeSet a, b;
+    std::function<void(BF*)> prepare;  // what else has been done with a
+    bool handed_back;
+};
+
+TEST_F(AlgebraTest, DistinctUnionHandsBackAnOperandOnlyWhenItWouldBeCopied) {
+    const Cube x0 = cube({P(0)}), x1n2 = cube({N(1), P(2)}), x2 = cube({P(2)});
+    auto nothing = [](BF*) {};
+    std::vector<BF*> held;  // references taken by the cases, given back at the end
+    const std::vector<KeptUnionCase> cases = {
+        {"b repeats a cube of a", {x0, x1n2}, {x1n2}, nothing, true},
+        {"b repeats every cube of a", {x0, x1n2}, {x1n2, x0}, nothing, true},
+        {"a sorted", {x1n2, x0}, {x0}, [](BF* a) { logic::bf_sort(a); }, true},
+        {"b adds a cube", {x0, x1n2}, {x2}, nothing, false},
+        {"a holds a repeat", {x0, x1n2, x0}, {x0}, nothing, false},
+        {"a held elsewhere too", {x0, x1n2}, {x0}, [&](BF* a) { held.push_back(logic::bf_addref(a)); }, false},
+        {"a caches its complement", {x0, x1n2}, {x0}, [&](BF* a) { held.push_back(logic::bf_not(a)); }, false},
+        {"a is minimized", {x0, x1n2}, {x0}, [](BF* a) { a->flags = logic::BF_MINIMAL | logic::BF_SORTED; }, false},
+    };
+    for (const KeptUnionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BF* a = make_bf(c.a);
+        BF* b = make_bf(c.b);
+        c.prepare(a);
+        const CubeSet before = read_list(a->list);
+        CubeSet expected;
+        for (const CubeSet* s : {&before, &c.b})
+            for (const Cube& k : *s)
+                if (std::find(expected.begin(), expected.end(), k) == expected.end()) expected.push_back(k);
+        BF* u = logic::bf_or_distinct(a, b);
+        EXPECT_EQ(u == a, c.handed_back);
+        EXPECT_EQ(read_list(u->list), expected);
+        EXPECT_EQ(read_list(a->list), before);
+        for (BF* h : {u, a, b}) logic::bf_release(h);
+    }
+    for (BF* h : held) logic::bf_release(h);
 }
 
 using SyntaxPassTest = EngineTest;
