@@ -193,6 +193,11 @@ int merge_pair(Cell* target, const Cell* r, int conflict) {
     return dc ? VF_PAIR_DC : 0;
 }
 
+int assign_boolean(Cell* target, Cell* value, int mode, int element_no) {
+    cells::network_invalidate(target);
+    return assign_logic(target, value, mode, element_no);
+}
+
 int assign(Cell* target, Cell* value, int mode, int element_no) {
     int k = (target->type == VT_STRING && value->type == VT_STRING) ? PAIR_STRING
                                                                       : type_pair(target, value);
@@ -216,13 +221,9 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
         *target->ip = *value->ip;
         return 0;
     }
+    if (k == PAIR_BOOL_BOOL_DC || k == PAIR_BOOL_BOOL) return assign_boolean(target, value, mode, element_no);
     cells::network_invalidate(target);
-    if (k == PAIR_BOOL_INT) {
-        value = int_to_logic(value);
-        k = (target->vflags & VF_DC) ? PAIR_BOOL_BOOL_DC : PAIR_BOOL_BOOL;
-    }
-    if (k == PAIR_BOOL_BOOL_DC || k == PAIR_BOOL_BOOL)
-        return assign_logic(target, value, mode, element_no);
+    if (k == PAIR_BOOL_INT) return assign_logic(target, int_to_logic(value), mode, element_no);
     if (k == PAIR_GROUP_GROUP) {
         if ((target->dflags & DF_VARLEN) && target->count < value->count)
             group_grow(target, value->count);

@@ -21,6 +21,9 @@ int merge_pair(cells::Cell* target, const cells::Cell* r, int conflict);
 
 // 0 on success, 1 after a message.
 int assign(cells::Cell* target, cells::Cell* value, int mode, int element_no);
+// assign of a Boolean value to a Boolean variable while executing, whose
+// kinds the caller knows.
+int assign_boolean(cells::Cell* target, cells::Cell* value, int mode, int element_no);
 void assignment_statement();
 
 // What the text of an assignment up to its value says: the target and how

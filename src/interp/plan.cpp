@@ -143,6 +143,7 @@ struct Plan {
     Scopes scopes;
     std::vector<Step> steps;
     std::vector<VarRef> refs;        // the variables the steps read
+    bool boolean;                    // every step is a Boolean variable or operator
     ParseState end;                  // after the expression
     std::uint32_t token_hash;
     std::size_t token_size;          // the last token read, in lower case, with its end
@@ -185,14 +186,35 @@ namespace {
 
 PlaceTable<StatementPlan> statements;
 
+// A step that a Boolean value computes from Boolean variables' cells alone,
+// neither reading on nor reporting: a reference to a variable whose cell was
+// Boolean, or a Boolean operator (each operand is then Boolean as well).
+bool boolean_step(const Step& s) {
+    if (s.kind == STEP_REF) return s.var.type == VT_LOGIC || s.var.type == VT_SIGNAL;
+    if (s.kind != STEP_OP) return false;
+    switch (s.code) {
+    case OP_OR:
+    case OP_XOR:
+    case OP_AND:
+    case OP_NE:
+    case OP_EQ:
+    case OP_NOT:
+    case OP_COMPL: return true;
+    default: return false;
+    }
+}
+
 void keep_plan(const char* key, Recorder& rec) {
     Plan* p = plans.make(key);
     if (!p) return;
     p->scopes = Scopes::now();
     p->steps = std::move(rec.steps);
     p->refs.clear();
-    for (const Step& s : p->steps)
+    p->boolean = true;
+    for (const Step& s : p->steps) {
         if (s.kind == STEP_REF) p->refs.push_back(s.var);
+        p->boolean = p->boolean && boolean_step(s);
+    }
     p->end = ParseState::now();
     p->token_hash = source::token_hash;
     p->token_size = std::strlen(source::token) + 1;
@@ -463,35 +485,18 @@ bool int_steps_value(const Plan& v, std::int32_t* value) {
     return true;
 }
 
-// A step that a Boolean value computes from Boolean variables' cells alone,
-// neither reading on nor reporting: a variable's reference, or a Boolean
-// operator (each operand is then Boolean as well).
-bool boolean_step(const Step& s) {
-    if (s.kind == STEP_REF) return is_boolean(s.var.entry->value);
-    if (s.kind != STEP_OP) return false;
-    switch (s.code) {
-    case OP_OR:
-    case OP_XOR:
-    case OP_AND:
-    case OP_NE:
-    case OP_EQ:
-    case OP_NOT:
-    case OP_COMPL: return true;
-    default: return false;
-    }
-}
-
 // The Boolean value of a plan of Boolean steps, without the reader; null,
 // with nothing changed, where a step takes more.  An operator reads its
 // operands' own cells, which needs their OFF sets at hand (see
 // readable_in_place).  A value that is one variable is that variable's cell
 // itself (*borrowed), unless it is `target`, which the assignment changes.
 Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed) {
+    // The plan holds, so its variables' cells are of the kinds they were.
+    if (!v.boolean) return nullptr;
     const bool lone = v.steps.size() == 1;
-    for (const Step& s : v.steps) {
-        if (!boolean_step(s)) return nullptr;
-        if (s.kind == STEP_REF && !lone && !readable_in_place(s.var.entry->value)) return nullptr;
-    }
+    if (!lone)
+        for (const VarRef& r : v.refs)
+            if (!readable_in_place(r.entry->value)) return nullptr;
     if (lone) {
         Cell* c = v.steps[0].var.entry->value;
         *borrowed = c != target;
@@ -529,7 +534,7 @@ bool statement_plan_run_bool(const StatementPlan& p) {
     if (!value) return false;
     plan_spoil();
     base::op_pos = p.head.assign_pos;
-    assign(target, value, p.head.mode, -1);
+    assign_boolean(target, value, p.head.mode, -1);
     if (!borrowed) cell_free(value);
     return true;
 }
