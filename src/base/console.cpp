@@ -52,7 +52,10 @@ bool enter_raw_mode() {
     if (mode == Mode::raw) return true;
     if (mode == Mode::not_a_terminal) return false;
     mode = Mode::not_a_terminal;
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
+        console_absent = true;
+        return false;
+    }
     struct termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
@@ -67,7 +70,9 @@ bool enter_raw_mode() {
 
 }  // namespace
 
-bool console_key_waiting() {
+bool console_absent = false;
+
+bool console_key_poll() {
     if (!enter_raw_mode()) return false;
     const long long now = clock_now();
     if (now < next_poll) return false;

@@ -5,11 +5,18 @@
 
 namespace base {
 
+// True once standard input has turned out not to be a terminal: no key can
+// ever wait.
+extern bool console_absent;
+
+// The test of console_key_waiting where a terminal may be there.
+bool console_key_poll();
+
 // True when a key is waiting on the console terminal.  The first call puts
 // the terminal into key-at-a-time mode without echo.  The terminal itself is
 // asked at most once in a short interval (a hundredth of a second), so a
 // test before every statement stays cheap; a key is seen within that time.
-bool console_key_waiting();
+inline bool console_key_waiting() { return !console_absent && console_key_poll(); }
 
 // Reads one key without echo; -1 when no key can be read.
 int console_read_key();

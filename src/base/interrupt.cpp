@@ -8,8 +8,7 @@
 
 namespace base {
 
-void check_interrupt(const char* activity) {
-    if (!console_key_waiting()) return;
+void interrupt_key(const char* activity) {
     int key = console_read_key();
     if (key != 'x' && key != 27) return;
 

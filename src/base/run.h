@@ -1,6 +1,7 @@
 // Process-wide run state and the ways a run ends.
 #pragma once
 #include <cstdio>
+#include "base/console.h"
 #include "base/position.h"
 
 namespace base {
@@ -58,7 +59,13 @@ extern void (*failure_hook)(Failure what);
 [[noreturn]] void exit_run(int status);
 [[noreturn]] void close_and_exit(int status);
 
+// The key waiting on the console read, and the question asked when it is 'x'
+// or escape; may end the run when the user answers 'y'.
+void interrupt_key(const char* activity);
+
 // Polls the console; may end the run when the user answers 'y'.
-void check_interrupt(const char* activity);
+inline void check_interrupt(const char* activity) {
+    if (console_key_waiting()) interrupt_key(activity);
+}
 
 }  // namespace base

@@ -45,7 +45,7 @@ void cond_push(Cell* c) {
     logic::bf_sort(e.cond);
     current_cond = e.cond;
     e.else_cond = bf_addref(c->off);
-    e.assigned = cell_new(VT_BLANK);
+    e.assigned = nullptr;  // until a cell is linked
     ++cond_depth;
     recompute_level();
 }
@@ -82,6 +82,7 @@ void cond_pop() {
 
 void level_commit(int i) {
     Cell* head = cond_stack[i].assigned;
+    if (!head) return;
     // The cells are not unlinked one by one: the list is simply dropped.
     for (Cell* c = head->next_assigned; c; c = c->next_assigned) logic_pair_to_main(c);
     head->next_assigned = nullptr;
