@@ -435,10 +435,14 @@ const Plan* plan_at(source::Mark at) {
 
 namespace {
 
-// The plan of a statement's value, when it holds.
+// A kept plan may be run: reading has not gone past the end of the store,
+// and the plan holds.
+bool plan_usable(const Plan* v) { return v && !source::store_ended() && plan_holds(*v); }
+
+// The plan of a statement's value, when it may be run.
 const Plan* value_plan(const StatementPlan& p) {
     if (!p.value) p.value = plan_at(p.value_at.reader.cur_mark);
-    return p.value && plan_holds(*p.value) ? p.value : nullptr;
+    return plan_usable(p.value) ? p.value : nullptr;
 }
 
 // The plan of the value of an assignment to a plain variable whose cell is of
@@ -493,15 +497,13 @@ bool int_steps_value(const Plan& v, std::int32_t* value) {
 Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed) {
     // The plan holds, so its variables' cells are of the kinds they were.
     if (!v.boolean) return nullptr;
-    const bool lone = v.steps.size() == 1;
-    if (!lone)
-        for (const VarRef& r : v.refs)
-            if (!readable_in_place(r.entry->value)) return nullptr;
-    if (lone) {
+    if (v.steps.size() == 1) {
         Cell* c = v.steps[0].var.entry->value;
         *borrowed = c != target;
         return *borrowed ? c : cell_copy(c);
     }
+    for (const VarRef& r : v.refs)
+        if (!readable_in_place(r.entry->value)) return nullptr;
     *borrowed = false;
     Operand stack[MAX_PLAN_DEPTH];
     int sp = 0;
@@ -541,7 +543,7 @@ bool statement_plan_run_bool(const StatementPlan& p) {
 
 Cell* plan_eval_bool(const Plan* v, bool* borrowed) {
     // Reading would meet the ')' where the condition's plan ends.
-    if (!v || !plan_holds(*v) || v->end.reader.cur_char != ')') return nullptr;
+    if (!plan_usable(v) || v->end.reader.cur_char != ')') return nullptr;
     Cell* c = bool_steps_value(*v, nullptr, borrowed);
     if (c) plan_spoil();
     return c;
@@ -558,7 +560,7 @@ bool statement_plan_run_int(const StatementPlan& p) {
 }
 
 bool plan_eval_int(const Plan* v, std::int32_t* value) {
-    if (!v || !plan_holds(*v) || !int_steps_value(*v, value)) return false;
+    if (!plan_usable(v) || !int_steps_value(*v, value)) return false;
     plan_spoil();
     return true;
 }
