@@ -9,8 +9,7 @@ logic::BF* current_cond = nullptr;
 int cur_level = 0;
 
 void level_link(Cell* c) {
-    Cell*& head = cond_stack[cur_level - 1].assigned;
-    if (!head) head = cell_new(VT_BLANK);
+    Cell* head = &cond_stack[cur_level - 1].assigned;
     c->next_assigned = head->next_assigned;
     if (head->next_assigned) head->next_assigned->prev_assigned = c;
     c->prev_assigned = head;

@@ -13,8 +13,8 @@ constexpr int COND_MAX = 255;
 struct CondEntry {
     logic::BF* cond;       // the entry's condition AND the one below
     logic::BF* else_cond;  // OFF-set of the entry's own condition
-    Cell* assigned;        // head of the assignment list (a blank cell), made
-                           // when the first cell is linked
+    Cell assigned;         // head of the assignment list: a blank cell whose
+                           // next_assigned is the first cell linked
 };
 
 extern CondEntry cond_stack[COND_MAX];

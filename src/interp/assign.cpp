@@ -107,9 +107,10 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
     bool conditional = current_cond != logic::bf_one;
     int lvl = conditional ? cur_level : 0;
     Cell r{};  // the restricted value, while the condition is not the constant one
+    logic::LocalBF r_on, r_off;
     int conflict = -1;
     if (conditional) {
-        restrict(value, r);
+        restrict(value, r, r_on, r_off);
         conflict = overlap(target, &r, mode, element_no);
     } else if (mode == MODE_WARN || (value->vflags & VF_DC)) {
         conflict = overlap(target, value, mode, element_no);  // unrestricted
@@ -141,8 +142,8 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
     }
     target->vflags = flags;
     if (conditional) {
-        bf_release(r.off);
-        bf_release(r.on);
+        logic::bf_release_local(r.off);
+        logic::bf_release_local(r.on);
     }
     logic::bf_sort(target->on);
     if (target->off->list) logic::bf_sort(target->off);
@@ -151,10 +152,10 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
 
 }  // namespace
 
-void restrict(const Cell* value, Cell& r) {
+void restrict(const Cell* value, Cell& r, logic::LocalBF& on, logic::LocalBF& off) {
     r.type = VT_LOGIC;
-    r.on = logic::bf_and(current_cond, value->on);
-    r.off = value->off->list ? logic::bf_and(current_cond, value->off)
+    r.on = logic::bf_and_local(current_cond, value->on, on);
+    r.off = value->off->list ? logic::bf_and_local(current_cond, value->off, off)
                              : logic::bf_and_not(current_cond, value->on);
     r.vflags = VF_DC | VF_TAGGED;
 }

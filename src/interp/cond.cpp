@@ -45,7 +45,7 @@ void cond_push(Cell* c) {
     logic::bf_sort(e.cond);
     current_cond = e.cond;
     e.else_cond = bf_addref(c->off);
-    e.assigned = nullptr;  // until a cell is linked
+    e.assigned.next_assigned = nullptr;
     ++cond_depth;
     recompute_level();
 }
@@ -72,20 +72,18 @@ void cond_pop() {
     level_commit(cond_depth - 1);
     int d = --cond_depth;
     CondEntry& e = cond_stack[d];
-    cell_free(e.assigned);
     bf_release(e.cond);
     bf_release(e.else_cond);
-    e = CondEntry{};
+    e.cond = e.else_cond = nullptr;
     current_cond = d > 0 ? cond_stack[d - 1].cond : logic::bf_one;
     recompute_level();
 }
 
 void level_commit(int i) {
-    Cell* head = cond_stack[i].assigned;
-    if (!head) return;
+    Cell& head = cond_stack[i].assigned;
     // The cells are not unlinked one by one: the list is simply dropped.
-    for (Cell* c = head->next_assigned; c; c = c->next_assigned) logic_pair_to_main(c);
-    head->next_assigned = nullptr;
+    for (Cell* c = head.next_assigned; c; c = c->next_assigned) logic_pair_to_main(c);
+    head.next_assigned = nullptr;
 }
 
 void cond_break(BF* c, int level_index) {

@@ -48,7 +48,8 @@ void sort_both(Cell* c) {
     logic::bf_sort(c->off);
 }
 
-// Boolean |, &, ^ (also !=) and == on two Boolean operands.
+}  // namespace
+
 Cell* bool_binop(Cell* a, Cell* b, int code) {
     if (code == OP_EQ) {
         Cell* x = bool_binop(a, b, OP_XOR);
@@ -89,6 +90,8 @@ Cell* bool_binop(Cell* a, Cell* b, int code) {
     }
     return logic_new(f, r, VF_DC | VF_TAGGED);
 }
+
+namespace {
 
 Cell* copy_of_constant(bool one) { return cell_copy(one ? true_cell : false_cell); }
 

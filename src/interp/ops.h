@@ -48,6 +48,8 @@ bool int_arith(int code, std::int32_t x, std::int32_t y, std::int32_t* r);
 // returns a new cell, or null after a message at op_pos.
 cells::Cell* op_apply(cells::Cell* a, cells::Cell* b, int code);
 
+// |, &, ^, != and == on two Boolean values: what op_apply does for them.
+cells::Cell* bool_binop(cells::Cell* a, cells::Cell* b, int code);
 // Boolean NOT of a Boolean value or of each element of a group.
 cells::Cell* logic_not(cells::Cell* a);
 // Element-wise group of `count` elements, element i = bit i of n.

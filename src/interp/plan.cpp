@@ -516,7 +516,8 @@ Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed) {
         const bool prefix = s.code >= OP_NOT;
         Operand& b = stack[sp - 1];
         Operand* a = prefix ? nullptr : &stack[sp - 2];
-        Cell* result = op_apply(a ? a->cell : nullptr, b.cell, s.code);
+        // Boolean operands: the Boolean forms of the operators themselves.
+        Cell* result = a ? bool_binop(a->cell, b.cell, s.code) : logic_not(b.cell);
         if (a) drop(*a);
         drop(b);
         sp -= a ? 2 : 1;

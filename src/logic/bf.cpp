@@ -152,6 +152,33 @@ BF* bf_and(BF* a, BF* b) {
     return bf_from_list(list_and(a->list, b->list));
 }
 
+BF* bf_and_local(BF* a, BF* b, LocalBF& local) {
+    if (check_only || a->list->count == 0 || b->list->count == 0) return bf_addref(bf_zero);
+    if (a == bf_one) return bf_addref(b);
+    if (b == bf_one) return bf_addref(a);
+    const Block* x = a->list;
+    const Block* y = b->list;
+    if (nwords != 1 || x->next || y->next || x->count * y->count > static_cast<Word>(cubes_per_block))
+        return bf_from_list(list_and(x, y));
+    local.block.next = nullptr;
+    blocks_and_w1(x, y, &local.block);
+    local.handle.list = &local.block;
+    local.handle.complement = nullptr;
+    local.handle.refs = 1;
+    local.handle.flags = BF_LOCAL | (local.block.count <= 1 ? BF_MINIMAL : 0);
+    return &local.handle;
+}
+
+// The operand b itself, for a caller that keeps it: a copy where b lives in
+// a caller's frame.
+static BF* bf_keep(BF* b) {
+    if (!(b->flags & BF_LOCAL)) return bf_addref(b);
+    BF* h = bf_new();
+    h->list = list_copy(b->list);
+    h->flags = b->flags & ~BF_LOCAL;
+    return h;
+}
+
 bool bf_meets(const BF* a, const BF* b) {
     if (check_only || a->list->count == 0 || b->list->count == 0) return false;
     if (a == bf_one || b == bf_one) return true;
@@ -161,7 +188,7 @@ bool bf_meets(const BF* a, const BF* b) {
 
 BF* bf_or(BF* a, BF* b) {
     if (check_only) return bf_addref(bf_zero);
-    if (a->list->count == 0) return bf_addref(b);
+    if (a->list->count == 0) return bf_keep(b);
     if (b->list->count == 0) return bf_addref(a);
     if (list_is_one(a->list) || list_is_one(b->list)) return bf_addref(bf_one);
     const Block* x = a->list;

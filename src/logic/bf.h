@@ -97,6 +97,21 @@ void bf_sort(BF* h);
 
 BF* bf_not(BF* a);
 BF* bf_and(BF* a, BF* b);
+// A function that lives in its caller's frame for the length of one
+// operation: the handle and its one block never go to the pools.  No
+// operation keeps it: where bf_or would hand it back, it hands back a copy.
+constexpr std::uint32_t BF_LOCAL = 0x10000;
+struct LocalBF {
+    BF handle;
+    Block block;
+};
+// bf_and, built in `local` when the product of two single blocks of
+// one-word cubes fits one block.  The caller lets the result go with
+// bf_release_local.
+BF* bf_and_local(BF* a, BF* b, LocalBF& local);
+inline void bf_release_local(BF* h) {
+    if (!(h->flags & BF_LOCAL)) bf_release(h);
+}
 BF* bf_or(BF* a, BF* b);
 // bf_or whose new list holds each cube once, where it first stands (an
 // operand or constant that bf_or hands back, when the other operand is empty
@@ -160,6 +175,23 @@ inline bool cube_universal(const Block* b, int off) {
 Block* list_and(const Block* a, const Block* b);
 Block* list_and_any(const Block* a, const Block* b);
 Block* list_and_w1(const Block* a, const Block* b);
+// The product of two blocks of one-word cubes into `out`, which has room for
+// every pair: the cubes of list_and in the same order.
+inline void blocks_and_w1(const Block* a, const Block* b, Block* out) {
+    Word n = 0;
+    const Word xn = a->count, yn = b->count;
+    for (Word i = 0; i < xn; ++i) {
+        const Word xv = a->value[i], xc = a->care[i];
+        for (Word j = 0; j < yn; ++j) {
+            const Word yv = b->value[j], yc = b->care[j];
+            if ((xv ^ yv) & xc & yc) continue;
+            out->value[n] = xv | yv;
+            out->care[n] = xc | yc;
+            ++n;
+        }
+    }
+    out->count = n;
+}
 // Some cube of a and some cube of b have a point in common.
 bool list_meets(const Block* a, const Block* b);
 // The same for two blocks of one-word cubes.

@@ -42,19 +42,7 @@ Block* list_and_w1(const Block* a, const Block* b) {
         // Two single blocks whose product fits one block: no block boundary
         // to watch while writing.
         Block* out = block_new();
-        Word n = 0;
-        const Word xn = a->count, yn = b->count;
-        for (Word i = 0; i < xn; ++i) {
-            const Word xv = a->value[i], xc = a->care[i];
-            for (Word j = 0; j < yn; ++j) {
-                const Word yv = b->value[j], yc = b->care[j];
-                if ((xv ^ yv) & xc & yc) continue;
-                out->value[n] = xv | yv;
-                out->care[n] = xc | yc;
-                ++n;
-            }
-        }
-        out->count = n;
+        blocks_and_w1(a, b, out);
         return out;
     }
     ListWriter out;

@@ -177,7 +177,7 @@ TEST_F(CellTest, ResultUnderAConditionJoinsTheLevelListUntilFreed) {
         EXPECT_TRUE(r->vflags & cells::VF_TAGGED);
         EXPECT_TRUE(r->vflags & cells::VF_LINKED);
     }
-    Cell* head = cells::cond_stack[0].assigned;
+    Cell* head = &cells::cond_stack[0].assigned;
     EXPECT_EQ(head->next_assigned, second);
     EXPECT_EQ(second->next_assigned, first);
     EXPECT_EQ(first->prev_assigned, second);

@@ -68,7 +68,7 @@ TEST_F(PreferSmallerTest, SmallerRestrictedPairEndsTheLevelEarly) {
     cells::logic_prefer_smaller(x);
     EXPECT_EQ(x->on, logic::bf_one);
     EXPECT_FALSE(x->vflags & (cells::VF_LINKED | cells::VF_DC));
-    EXPECT_EQ(cells::cond_stack[0].assigned->next_assigned, nullptr);
+    EXPECT_EQ(cells::cond_stack[0].assigned.next_assigned, nullptr);
     interp::cond_pop();
     EXPECT_EQ(x->on, logic::bf_one);
     cells::cell_free(x);

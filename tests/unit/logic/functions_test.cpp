@@ -372,6 +372,60 @@ TEST_F(AlgebraTest, DistinctUnionHandsBackAnOperandOnlyWhenItWouldBeCopied) {
     for (BF* h : held) logic::bf_release(h);
 }
 
+// A product built in the caller's frame has the cubes and flags of the
+// pooled one, and a union that would keep it keeps a copy instead.
+TEST_F(AlgebraTest, LocalProductMatchesThePooledOneAndIsNeverKept) {
+    const Cube x0 = cube({P(0)}), nx0 = cube({N(0)}), x1 = cube({P(1)}), x2n3 = cube({P(2), N(3)});
+    CubeSet wide;  // 12 cubes: its square does not fit one block of 128
+    for (int v = 0; v < 12; ++v) wide.push_back(cube({P(v % 6), v < 6 ? P(6) : N(6)}));
+    struct Case {
+        const char* name;
+        CubeSet a, b;
+        bool local;  // built in the caller's frame
+    };
+    const std::vector<Case> cases = {
+        {"one cube each", {x0}, {x1}, true},
+        {"pairs in order, a disjoint pair dropped", {x0, x1}, {x2n3, nx0}, true},
+        {"nothing meets", {x0}, {nx0}, true},
+        {"an empty operand", {}, {x1}, false},
+        {"more cubes than a block holds", wide, wide, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BF* a = make_bf(c.a);
+        BF* b = make_bf(c.b);
+        logic::LocalBF store;
+        BF* pooled = logic::bf_and(a, b);
+        BF* local = logic::bf_and_local(a, b, store);
+        EXPECT_EQ(local == &store.handle, c.local);
+        EXPECT_EQ((local->flags & logic::BF_LOCAL) != 0, c.local);
+        EXPECT_EQ(local->flags & ~logic::BF_LOCAL, pooled->flags);
+        EXPECT_EQ(read_list(local->list), read_list(pooled->list));
+        logic::bf_release_local(local);
+        for (BF* h : {pooled, a, b}) logic::bf_release(h);
+    }
+    // bf_or hands back its second operand when the first is empty: a copy
+    // of a local one, with its flags but not BF_LOCAL.
+    BF* a = make_bf({x0});
+    BF* b = make_bf({x1, x2n3});
+    BF* empty = make_bf({});
+    logic::LocalBF store;
+    BF* local = logic::bf_and_local(a, b, store);
+    ASSERT_EQ(local, &store.handle);
+    for (BF* kept : {logic::bf_or(empty, local), logic::bf_or_distinct(empty, local)}) {
+        EXPECT_NE(kept, local);
+        EXPECT_EQ(kept->refs, 1);
+        EXPECT_EQ(kept->flags, local->flags & ~logic::BF_LOCAL);
+        EXPECT_EQ(read_list(kept->list), read_list(local->list));
+        logic::bf_release(kept);
+    }
+    EXPECT_EQ(store.handle.refs, 1);
+    BF* pooled = make_bf({x1});
+    BF* shared = logic::bf_or(empty, pooled);  // a pooled operand is handed back itself
+    EXPECT_EQ(shared, pooled);
+    for (BF* h : {shared, pooled, a, b, empty}) logic::bf_release(h);
+}
+
 using SyntaxPassTest = EngineTest;
 
 TEST_F(SyntaxPassTest, EveryOperatorReturnsZero) {
