@@ -106,7 +106,7 @@ void merge_sets(BF*& f, BF*& r, bool dc, const Cell* value, bool conflict) {
 int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
     bool conditional = current_cond != logic::bf_one;
     int lvl = conditional ? cur_level : 0;
-    Cell r{};  // the restricted value, while the condition is not the constant one
+    Cell r;  // the restricted value, made while the condition is not the constant one
     logic::LocalBF r_on, r_off;
     int conflict = -1;
     if (conditional) {
@@ -153,6 +153,7 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
 }  // namespace
 
 void restrict(const Cell* value, Cell& r, logic::LocalBF& on, logic::LocalBF& off) {
+    r = Cell{};
     r.type = VT_LOGIC;
     r.on = logic::bf_and_local(current_cond, value->on, on);
     r.off = value->off->list ? logic::bf_and_local(current_cond, value->off, off)
@@ -177,8 +178,8 @@ int merge(Cell* target, const Cell* value, int conflict) {
     if (!(value->vflags & VF_DC)) {
         bf_release(target->on);
         bf_release(target->off);
-        target->on = bf_addref(value->on);
-        target->off = bf_addref(value->off);
+        target->on = logic::bf_keep(value->on);
+        target->off = logic::bf_keep(value->off);
         return 0;
     }
     bool dc = (target->vflags & VF_DC) != 0;

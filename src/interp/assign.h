@@ -9,8 +9,8 @@ constexpr int MODE_WARN = 0;   // `=`: a conflicting redefinition is reported
 constexpr int MODE_QUIET = 1;  // `:=` and `<=`
 
 // The value inside the current condition (not the constant one), don't-care
-// outside it: the two functions and flags of r, a cell of the caller's that
-// is not taken from the pool.  A product that fits one block is built in
+// outside it, in r, a cell of the caller's that is not taken from the pool
+// (made blank first).  A product that fits one block is built in
 // `on` (`off`); the caller lets the two functions go with bf_release_local.
 void restrict(const cells::Cell* value, cells::Cell& r, logic::LocalBF& on, logic::LocalBF& off);
 // Whether r contradicts the target's old value; warns for mode 0.

@@ -26,15 +26,18 @@ void cond_reset() {
 
 // Level: 0 when the current condition is the constant one, else 1 + the
 // lowest index from which every entry up to the top holds that same handle.
-static void recompute_level() {
-    if (current_cond == logic::bf_one) {
-        cur_level = 0;
-        return;
-    }
+static void level_of_entries() {
     int j = cond_depth - 1;
     while (j >= 0 && cond_stack[j].cond == current_cond) --j;
     cur_level = j + 2;
     if (cur_level > cond_depth) cur_level = cond_depth;
+}
+
+static inline void recompute_level() {
+    if (current_cond == logic::bf_one)
+        cur_level = 0;
+    else
+        level_of_entries();
 }
 
 void cond_push(Cell* c) {

@@ -48,47 +48,67 @@ void sort_both(Cell* c) {
     logic::bf_sort(c->off);
 }
 
+// A Boolean value: a new cell, or the cell of `into`.
+Cell* make_logic(LocalValue* into, BF* on, BF* off, std::uint16_t vflags) {
+    if (!into) return logic_new(on, off, vflags);
+    Cell* c = &into->cell;
+    *c = Cell{};
+    c->type = VT_LOGIC;
+    c->on = on;
+    c->off = off;
+    c->vflags = vflags;
+    return c;
+}
+
 }  // namespace
 
-Cell* bool_binop(Cell* a, Cell* b, int code) {
+Cell* bool_binop(Cell* a, Cell* b, int code, LocalValue* into) {
     if (code == OP_EQ) {
         Cell* x = bool_binop(a, b, OP_XOR);
-        Cell* r = logic_not(x);
+        Cell* r = logic_not(x, into);
         cell_free(x);
         return r;
     }
     if (code == OP_NE) code = OP_XOR;
     if (!((a->vflags | b->vflags) & VF_DC)) {
+        // The OFF set is the complement partner of a pooled ON set.
         BF* f = code == OP_AND  ? logic::bf_and(a->on, b->on)
                 : code == OP_OR ? logic::bf_or(a->on, b->on)
                                 : logic::bf_xor(a->on, b->on);
-        Cell* r = logic_new(f, nullptr, VF_TAGGED);
+        Cell* r = make_logic(into, f, nullptr, VF_TAGGED);
         logic_off_from_on(r);
         return r;
     }
     logic_need_off(a);
     logic_need_off(b);
+    // Products and unions in the caller's frame when it gives room for them.
+    auto AND = [into](BF* x, BF* y, bool on) {
+        return into ? logic::bf_and_local(x, y, on ? into->on : into->off) : logic::bf_and(x, y);
+    };
+    auto OR = [into](BF* x, BF* y, bool on) {
+        return into ? logic::bf_or_local(x, y, on ? into->on : into->off) : logic::bf_or(x, y);
+    };
     BF* f;
     BF* r;
     if (code == OP_AND) {
-        f = logic::bf_and(a->on, b->on);
-        r = logic::bf_or(a->off, b->off);
+        f = AND(a->on, b->on, true);
+        r = OR(a->off, b->off, false);
     } else if (code == OP_OR) {
-        f = logic::bf_or(a->on, b->on);
-        r = logic::bf_and(a->off, b->off);
+        f = OR(a->on, b->on, true);
+        r = AND(a->off, b->off, false);
     } else {
         BF* t1 = logic::bf_or(b->on, a->on);
         BF* t2 = logic::bf_or(b->off, a->off);
-        f = logic::bf_and(t1, t2);
+        f = AND(t1, t2, true);
         bf_release(t1);
         bf_release(t2);
         t1 = logic::bf_or(b->off, a->on);
         t2 = logic::bf_or(b->on, a->off);
-        r = logic::bf_and(t1, t2);
+        r = AND(t1, t2, false);
         bf_release(t1);
         bf_release(t2);
     }
-    return logic_new(f, r, VF_DC | VF_TAGGED);
+    return make_logic(into, f, r, VF_DC | VF_TAGGED);
 }
 
 namespace {
@@ -430,15 +450,20 @@ int type_pair(const Cell* a, const Cell* b) {
     return k;
 }
 
-Cell* logic_not(Cell* a) {
+Cell* logic_not(Cell* a, LocalValue* into) {
     if (is_group(a)) {
         GroupBuild g;
         for (ListNode* n = a->elems; n && n->cell; n = n->next) g.add(logic_not(n->cell));
         return g.group;
     }
     logic_need_off(a);
-    return logic_new(bf_addref(a->off), bf_addref(a->on),
-                     static_cast<std::uint16_t>((a->vflags & VF_DC) | VF_TAGGED));
+    return make_logic(into, bf_addref(a->off), bf_addref(a->on),
+                      static_cast<std::uint16_t>((a->vflags & VF_DC) | VF_TAGGED));
+}
+
+void local_value_release(LocalValue& v) {
+    logic::bf_release_local(v.cell.off);
+    logic::bf_release_local(v.cell.on);
 }
 
 Cell* bits_group(std::int32_t n, int count) {

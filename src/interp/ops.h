@@ -48,10 +48,22 @@ bool int_arith(int code, std::int32_t x, std::int32_t y, std::int32_t* r);
 // returns a new cell, or null after a message at op_pos.
 cells::Cell* op_apply(cells::Cell* a, cells::Cell* b, int code);
 
+// A Boolean value that lives in its caller's frame: the cell, and room for
+// its two functions.  Only reads of it, merges into a variable and unions
+// (which keep copies of functions in a frame) may see it; the caller lets
+// it go with local_value_release.
+struct LocalValue {
+    cells::Cell cell;
+    logic::LocalBF on, off;
+};
+void local_value_release(LocalValue& v);
+
 // |, &, ^, != and == on two Boolean values: what op_apply does for them.
-cells::Cell* bool_binop(cells::Cell* a, cells::Cell* b, int code);
-// Boolean NOT of a Boolean value or of each element of a group.
-cells::Cell* logic_not(cells::Cell* a);
+// The value is a new cell, or the cell of `into`.
+cells::Cell* bool_binop(cells::Cell* a, cells::Cell* b, int code, LocalValue* into = nullptr);
+// Boolean NOT of a Boolean value or of each element of a group; `into` as
+// for bool_binop, for a Boolean value only.
+cells::Cell* logic_not(cells::Cell* a, LocalValue* into = nullptr);
 // Element-wise group of `count` elements, element i = bit i of n.
 cells::Cell* bits_group(std::int32_t n, int count);
 

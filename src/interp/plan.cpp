@@ -144,6 +144,7 @@ struct Plan {
     std::vector<Step> steps;
     std::vector<VarRef> refs;        // the variables the steps read
     bool boolean;                    // every step is a Boolean variable or operator
+    bool ref_op_int;                 // a variable, a number and an infix operator
     ParseState end;                  // after the expression
     std::uint32_t token_hash;
     std::size_t token_size;          // the last token read, in lower case, with its end
@@ -215,6 +216,9 @@ void keep_plan(const char* key, Recorder& rec) {
         if (s.kind == STEP_REF) p->refs.push_back(s.var);
         p->boolean = p->boolean && boolean_step(s);
     }
+    const std::vector<Step>& t = p->steps;
+    p->ref_op_int = t.size() == 3 && t[0].kind == STEP_REF && t[1].kind == STEP_INT && t[2].kind == STEP_OP &&
+                    t[2].code < OP_NOT;
     p->end = ParseState::now();
     p->token_hash = source::token_hash;
     p->token_size = std::strlen(source::token) + 1;
@@ -459,6 +463,16 @@ const Plan* plain_value_plan(const StatementPlan& p, int type) {
 // not an integer, an operation that integer arithmetic refuses).  op_pos is
 // left at the last operator, as running the plan leaves it.
 bool int_steps_value(const Plan& v, std::int32_t* value) {
+    if (v.ref_op_int) {
+        // The common `i + 1`, `i < 100`: no stack.
+        const Step* s = v.steps.data();
+        const Cell* c = s[0].var.entry->value;
+        std::int32_t r;
+        if (c->type != VT_INT || !int_arith(s[2].code, *c->ip, s[1].value, &r)) return false;
+        base::op_pos = s[2].pos;
+        *value = r;
+        return true;
+    }
     std::int32_t stack[MAX_PLAN_DEPTH];
     int sp = 0;
     const source::SrcPos* last_op = nullptr;
@@ -494,7 +508,8 @@ bool int_steps_value(const Plan& v, std::int32_t* value) {
 // operands' own cells, which needs their OFF sets at hand (see
 // readable_in_place).  A value that is one variable is that variable's cell
 // itself (*borrowed), unless it is `target`, which the assignment changes.
-Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed) {
+// Given `local`, the last operator builds the value there.
+Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed, LocalValue* local) {
     // The plan holds, so its variables' cells are of the kinds they were.
     if (!v.boolean) return nullptr;
     if (v.steps.size() == 1) {
@@ -507,6 +522,7 @@ Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed) {
     *borrowed = false;
     Operand stack[MAX_PLAN_DEPTH];
     int sp = 0;
+    const Step* last = &v.steps.back();
     for (const Step& s : v.steps) {
         if (s.kind == STEP_REF) {
             stack[sp++] = {s.var.entry->value, 0, false, true};
@@ -517,7 +533,8 @@ Cell* bool_steps_value(const Plan& v, const Cell* target, bool* borrowed) {
         Operand& b = stack[sp - 1];
         Operand* a = prefix ? nullptr : &stack[sp - 2];
         // Boolean operands: the Boolean forms of the operators themselves.
-        Cell* result = a ? bool_binop(a->cell, b.cell, s.code) : logic_not(b.cell);
+        LocalValue* into = &s == last ? local : nullptr;
+        Cell* result = a ? bool_binop(a->cell, b.cell, s.code, into) : logic_not(b.cell, into);
         if (a) drop(*a);
         drop(b);
         sp -= a ? 2 : 1;
@@ -533,19 +550,24 @@ bool statement_plan_run_bool(const StatementPlan& p) {
     if (!v) return false;
     Cell* target = p.target.entry->value;
     bool borrowed;
-    Cell* value = bool_steps_value(*v, target, &borrowed);
+    LocalValue local;
+    Cell* value = bool_steps_value(*v, target, &borrowed, &local);
     if (!value) return false;
     plan_spoil();
     base::op_pos = p.head.assign_pos;
     assign_boolean(target, value, p.head.mode, -1);
-    if (!borrowed) cell_free(value);
+    if (value == &local.cell)
+        local_value_release(local);
+    else if (!borrowed)
+        cell_free(value);
     return true;
 }
 
 Cell* plan_eval_bool(const Plan* v, bool* borrowed) {
     // Reading would meet the ')' where the condition's plan ends.
     if (!plan_usable(v) || v->end.reader.cur_char != ')') return nullptr;
-    Cell* c = bool_steps_value(*v, nullptr, borrowed);
+    // A condition's functions are kept by the condition stack: no local value.
+    Cell* c = bool_steps_value(*v, nullptr, borrowed, nullptr);
     if (c) plan_spoil();
     return c;
 }

@@ -72,8 +72,7 @@ void bf_release_last(BF* h) {
     handle_free(h);
 }
 
-void bf_sort(BF* h) {
-    if (h->flags & BF_SORTED) return;
+void bf_sort_unsorted(BF* h) {
     h->flags |= BF_SORTED;
     if (list_at_most_one(h->list)) return;
     if (nwords == 1 && !h->list->next) {
@@ -152,38 +151,26 @@ BF* bf_and(BF* a, BF* b) {
     return bf_from_list(list_and(a->list, b->list));
 }
 
-BF* bf_and_local(BF* a, BF* b, LocalBF& local) {
-    if (check_only || a->list->count == 0 || b->list->count == 0) return bf_addref(bf_zero);
-    if (a == bf_one) return bf_addref(b);
-    if (b == bf_one) return bf_addref(a);
-    const Block* x = a->list;
-    const Block* y = b->list;
-    if (nwords != 1 || x->next || y->next || x->count * y->count > static_cast<Word>(cubes_per_block))
-        return bf_from_list(list_and(x, y));
-    local.block.next = nullptr;
-    blocks_and_w1(x, y, &local.block);
-    local.handle.list = &local.block;
-    local.handle.complement = nullptr;
-    local.handle.refs = 1;
-    local.handle.flags = BF_LOCAL | (local.block.count <= 1 ? BF_MINIMAL : 0);
-    return &local.handle;
+// Two single blocks of one-word cubes, x's cubes first, into `out`, which
+// has room for both.
+static void blocks_or_w1(const Block* x, const Block* y, Block* out) {
+    // One cube at a time from either block: the blocks are short, and two
+    // calls to copy the areas of each would cost more than the copying.
+    const Word xn = x->count, n = xn + y->count;
+    for (Word i = 0; i < n; ++i) {
+        const Block* from = i < xn ? x : y;
+        const Word k = i < xn ? i : i - xn;
+        out->value[i] = from->value[k];
+        out->care[i] = from->care[k];
+    }
+    out->count = n;
 }
 
-// The operand b itself, for a caller that keeps it: a copy where b lives in
-// a caller's frame.
-static BF* bf_keep(BF* b) {
-    if (!(b->flags & BF_LOCAL)) return bf_addref(b);
+BF* bf_local_copy(const BF* b) {
     BF* h = bf_new();
     h->list = list_copy(b->list);
     h->flags = b->flags & ~BF_LOCAL;
     return h;
-}
-
-bool bf_meets(const BF* a, const BF* b) {
-    if (check_only || a->list->count == 0 || b->list->count == 0) return false;
-    if (a == bf_one || b == bf_one) return true;
-    if (nwords == 1 && !a->list->next && !b->list->next) return blocks_meet_w1(a->list, b->list);
-    return list_meets(a->list, b->list);
 }
 
 BF* bf_or(BF* a, BF* b) {
@@ -196,18 +183,8 @@ BF* bf_or(BF* a, BF* b) {
     if (nwords == 1 && !x->next && !y->next && x->count + y->count <= static_cast<Word>(cubes_per_block)) {
         // Two single blocks of one-word cubes into one.
         BF* h = bf_new();
-        Block* out = block_new();
-        h->list = out;
-        const Word xn = x->count, yn = y->count;
-        for (Word i = 0; i < xn; ++i) {
-            out->value[i] = x->value[i];
-            out->care[i] = x->care[i];
-        }
-        for (Word i = 0; i < yn; ++i) {
-            out->value[xn + i] = y->value[i];
-            out->care[xn + i] = y->care[i];
-        }
-        out->count = xn + yn;
+        h->list = block_new();
+        blocks_or_w1(x, y, h->list);
         return h;
     }
     // Both lists hold cubes, so the result holds two or more and is laid
@@ -216,6 +193,17 @@ BF* bf_or(BF* a, BF* b) {
     h->list = list_copy_cubes(a->list);
     list_append(h->list, b->list);
     return h;
+}
+
+BF* bf_or_local(BF* a, BF* b, LocalBF& local) {
+    const Block* x = a->list;
+    const Block* y = b->list;
+    if (check_only || nwords != 1 || x->count == 0 || y->count == 0 || x->next || y->next ||
+        x->count + y->count > static_cast<Word>(cubes_per_block) || list_is_one(x) || list_is_one(y))
+        return bf_or(a, b);
+    local.block.next = nullptr;
+    blocks_or_w1(x, y, &local.block);
+    return local_handle(local, 0);
 }
 
 BF* bf_or_distinct(BF* a, BF* b) {

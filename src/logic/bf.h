@@ -93,7 +93,12 @@ void bf_release_last(BF* h);
 inline void bf_release(BF* h) {
     if (h && --h->refs < 1) bf_release_last(h);
 }
-void bf_sort(BF* h);
+// Puts the function's cubes in cube_compare order, once: the handle keeps
+// BF_SORTED from then on.
+void bf_sort_unsorted(BF* h);
+inline void bf_sort(BF* h) {
+    if (!(h->flags & BF_SORTED)) bf_sort_unsorted(h);
+}
 
 BF* bf_not(BF* a);
 BF* bf_and(BF* a, BF* b);
@@ -108,11 +113,18 @@ struct LocalBF {
 // bf_and, built in `local` when the product of two single blocks of
 // one-word cubes fits one block.  The caller lets the result go with
 // bf_release_local.
-BF* bf_and_local(BF* a, BF* b, LocalBF& local);
+inline BF* bf_and_local(BF* a, BF* b, LocalBF& local);
 inline void bf_release_local(BF* h) {
     if (!(h->flags & BF_LOCAL)) bf_release(h);
 }
+// A new handle with a copy of a local function's list and flags.
+BF* bf_local_copy(const BF* b);
+// The handle b with one more reference, for a caller that keeps it; a copy
+// where b lives in a caller's frame.
+inline BF* bf_keep(BF* b) { return (b->flags & BF_LOCAL) ? bf_local_copy(b) : bf_addref(b); }
 BF* bf_or(BF* a, BF* b);
+// bf_or, built in `local` when two single blocks of one-word cubes fit one.
+BF* bf_or_local(BF* a, BF* b, LocalBF& local);
 // bf_or whose new list holds each cube once, where it first stands (an
 // operand or constant that bf_or hands back, when the other operand is empty
 // or a list is the constant one, is handed back as it is).  When b adds no
@@ -123,7 +135,7 @@ BF* bf_or_distinct(BF* a, BF* b);
 BF* bf_and_not(BF* a, BF* b);
 BF* bf_xor(BF* a, BF* b);
 // !bf_empty(bf_and(a, b)) without building the product.
-bool bf_meets(const BF* a, const BF* b);
+inline bool bf_meets(const BF* a, const BF* b);
 
 // True when the function's list holds no cube.
 inline bool bf_empty(const BF* h) { return h->list->count == 0; }
@@ -203,6 +215,33 @@ inline bool blocks_meet_w1(const Block* a, const Block* b) {
             if (!((xv ^ b->value[j]) & xc & b->care[j])) return true;
     }
     return false;
+}
+
+inline bool bf_meets(const BF* a, const BF* b) {
+    if (check_only || a->list->count == 0 || b->list->count == 0) return false;
+    if (a == bf_one || b == bf_one) return true;
+    if (nwords == 1 && !a->list->next && !b->list->next) return blocks_meet_w1(a->list, b->list);
+    return list_meets(a->list, b->list);
+}
+
+// The handle of a function built in `local`'s block, with one reference.
+inline BF* local_handle(LocalBF& local, std::uint32_t flags) {
+    local.handle.list = &local.block;
+    local.handle.complement = nullptr;
+    local.handle.refs = 1;
+    local.handle.flags = BF_LOCAL | flags;
+    return &local.handle;
+}
+
+inline BF* bf_and_local(BF* a, BF* b, LocalBF& local) {
+    const Block* x = a->list;
+    const Block* y = b->list;
+    if (check_only || x->count == 0 || y->count == 0 || a == bf_one || b == bf_one || nwords != 1 || x->next ||
+        y->next || x->count * y->count > static_cast<Word>(cubes_per_block))
+        return bf_and(a, b);
+    local.block.next = nullptr;
+    blocks_and_w1(x, y, &local.block);
+    return local_handle(local, local.block.count <= 1 ? BF_MINIMAL : 0);
 }
 
 // A new list with the cubes of `list` in cube_compare order, exact

@@ -372,33 +372,46 @@ TEST_F(AlgebraTest, DistinctUnionHandsBackAnOperandOnlyWhenItWouldBeCopied) {
     for (BF* h : held) logic::bf_release(h);
 }
 
-// A product built in the caller's frame has the cubes and flags of the
-// pooled one, and a union that would keep it keeps a copy instead.
-TEST_F(AlgebraTest, LocalProductMatchesThePooledOneAndIsNeverKept) {
+// A product or union built in the caller's frame has the cubes and flags of
+// the pooled one, and a union that would keep it keeps a copy instead.
+TEST_F(AlgebraTest, LocalFunctionsMatchThePooledOnesAndAreNeverKept) {
     const Cube x0 = cube({P(0)}), nx0 = cube({N(0)}), x1 = cube({P(1)}), x2n3 = cube({P(2), N(3)});
+    const Cube u = cube({});
     CubeSet wide;  // 12 cubes: its square does not fit one block of 128
     for (int v = 0; v < 12; ++v) wide.push_back(cube({P(v % 6), v < 6 ? P(6) : N(6)}));
+    CubeSet half;  // 70 cubes: twice as many do not fit one block either
+    for (int v = 0; v < 70; ++v) half.push_back(cube({(v & 1) ? P(v % 7) : N(v % 7), P(7 + v / 7)}));
+    using Pooled = BF* (*)(BF*, BF*);
+    using Local = BF* (*)(BF*, BF*, logic::LocalBF&);
     struct Case {
         const char* name;
+        Pooled pooled;
+        Local local;
         CubeSet a, b;
-        bool local;  // built in the caller's frame
+        bool in_frame;  // built in the caller's frame
     };
+    const Pooled AND = logic::bf_and, OR = logic::bf_or;
+    const Local AND_L = logic::bf_and_local, OR_L = logic::bf_or_local;
     const std::vector<Case> cases = {
-        {"one cube each", {x0}, {x1}, true},
-        {"pairs in order, a disjoint pair dropped", {x0, x1}, {x2n3, nx0}, true},
-        {"nothing meets", {x0}, {nx0}, true},
-        {"an empty operand", {}, {x1}, false},
-        {"more cubes than a block holds", wide, wide, false},
+        {"and: one cube each", AND, AND_L, {x0}, {x1}, true},
+        {"and: pairs in order, a disjoint pair dropped", AND, AND_L, {x0, x1}, {x2n3, nx0}, true},
+        {"and: nothing meets", AND, AND_L, {x0}, {nx0}, true},
+        {"and: an empty operand", AND, AND_L, {}, {x1}, false},
+        {"and: more cubes than a block holds", AND, AND_L, wide, wide, false},
+        {"or: a's cubes, then b's", OR, OR_L, {x0, x1}, {x2n3, x0}, true},
+        {"or: an empty operand", OR, OR_L, {x0}, {}, false},
+        {"or: the universal cube", OR, OR_L, {x0}, {u}, false},
+        {"or: more cubes than a block holds", OR, OR_L, half, half, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BF* a = make_bf(c.a);
         BF* b = make_bf(c.b);
         logic::LocalBF store;
-        BF* pooled = logic::bf_and(a, b);
-        BF* local = logic::bf_and_local(a, b, store);
-        EXPECT_EQ(local == &store.handle, c.local);
-        EXPECT_EQ((local->flags & logic::BF_LOCAL) != 0, c.local);
+        BF* pooled = c.pooled(a, b);
+        BF* local = c.local(a, b, store);
+        EXPECT_EQ(local == &store.handle, c.in_frame);
+        EXPECT_EQ((local->flags & logic::BF_LOCAL) != 0, c.in_frame);
         EXPECT_EQ(local->flags & ~logic::BF_LOCAL, pooled->flags);
         EXPECT_EQ(read_list(local->list), read_list(pooled->list));
         logic::bf_release_local(local);
@@ -412,7 +425,7 @@ TEST_F(AlgebraTest, LocalProductMatchesThePooledOneAndIsNeverKept) {
     logic::LocalBF store;
     BF* local = logic::bf_and_local(a, b, store);
     ASSERT_EQ(local, &store.handle);
-    for (BF* kept : {logic::bf_or(empty, local), logic::bf_or_distinct(empty, local)}) {
+    for (BF* kept : {logic::bf_or(empty, local), logic::bf_or_distinct(empty, local), logic::bf_keep(local)}) {
         EXPECT_NE(kept, local);
         EXPECT_EQ(kept->refs, 1);
         EXPECT_EQ(kept->flags, local->flags & ~logic::BF_LOCAL);
