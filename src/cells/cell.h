@@ -99,7 +99,12 @@ ListNode* node_append(ListNode* previous);
 ListNode* node_push(ListNode** head);
 void nodes_free(ListNode* first);
 
-void logic_need_off(Cell* cell);
+// The OFF set's cube list, computed (or taken from a complement partner)
+// when the cell has none yet.
+void logic_make_off(Cell* cell);
+inline void logic_need_off(Cell* cell) {
+    if (!cell->off || !cell->off->list) logic_make_off(cell);
+}
 void logic_off_from_on(Cell* cell);
 void logic_on_from_off(Cell* cell);
 void logic_need_pair(Cell* cell);

@@ -54,7 +54,7 @@ void logic_off_from_on(Cell* c) { c->off = partner_of(c->on); }
 
 void logic_pair_off_from_on(Cell* c) { c->pair_off = partner_of(c->pair_on); }
 
-void logic_need_off(Cell* c) { need_complement_half(c->off, c->on); }
+void logic_make_off(Cell* c) { need_complement_half(c->off, c->on); }
 
 void logic_on_from_off(Cell* c) {
     c->on = partner_of(c->off);

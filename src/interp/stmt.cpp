@@ -69,7 +69,7 @@ void trace_line() {
 }
 
 // Counts a statement executed at stmt_pos, lets the user interrupt, traces.
-void statement_started() {
+inline void statement_started() {
     ++base::stmt_executed;
     base::check_interrupt("executing");
     if (base::trace_on) trace_line();

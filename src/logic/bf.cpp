@@ -1,6 +1,7 @@
 // Boolean function handles: the pool, reference counts and complement
 // partners, the two constants, sorting, and the algebra on functions.
 #include <cstring>
+#include <initializer_list>
 #include "logic/bf.h"
 #include "base/mem.h"
 #include "logic/pool.h"
@@ -84,9 +85,6 @@ void bf_sort_unsorted(BF* h) {
     h->list = sorted;
 }
 
-// Unions of at most this many cubes of one word are built in one pass.
-constexpr Word SHORT_UNION = 24;
-
 // A new handle for a freshly built list; a list of at most one cube is
 // already in minimized form.
 static BF* bf_from_list(Block* list) {
@@ -94,33 +92,6 @@ static BF* bf_from_list(Block* list) {
     h->list = list;
     if (list_at_most_one(list)) h->flags = BF_MINIMAL;
     return h;
-}
-
-
-// A list that is exactly one universal cube.
-static bool list_is_one(const Block* list) {
-    return list->next == nullptr && list->count == 1 && cube_universal(list, 0);
-}
-
-// No cube of the single block x stands in it twice (one-word cubes).
-static bool list_distinct(const Block* x) {
-    const Word n = x->count;
-    for (Word i = 1; i < n; ++i)
-        for (Word j = 0; j < i; ++j)
-            if (x->value[j] == x->value[i] && x->care[j] == x->care[i]) return false;
-    return true;
-}
-
-// Every cube of the single block y stands in the single block x (one-word
-// cubes).
-static bool list_holds_all(const Block* x, const Block* y) {
-    const Word xn = x->count, yn = y->count;
-    for (Word i = 0; i < yn; ++i) {
-        Word j = 0;
-        while (j < xn && (x->value[j] != y->value[i] || x->care[j] != y->care[i])) ++j;
-        if (j == xn) return false;
-    }
-    return true;
 }
 
 BF* bf_not(BF* a) {
@@ -154,21 +125,22 @@ BF* bf_and(BF* a, BF* b) {
 // Two single blocks of one-word cubes, x's cubes first, into `out`, which
 // has room for both.
 static void blocks_or_w1(const Block* x, const Block* y, Block* out) {
-    // One cube at a time from either block: the blocks are short, and two
-    // calls to copy the areas of each would cost more than the copying.
-    const Word xn = x->count, n = xn + y->count;
-    for (Word i = 0; i < n; ++i) {
-        const Block* from = i < xn ? x : y;
-        const Word k = i < xn ? i : i - xn;
-        out->value[i] = from->value[k];
-        out->care[i] = from->care[k];
+    // One cube at a time: the blocks are short, and calls to copy the areas
+    // of each would cost more than the copying.
+    Word n = 0;
+    for (const Block* from : {x, y}) {
+        const Word m = from->count;
+        for (Word i = 0; i < m; ++i, ++n) {
+            out->value[n] = from->value[i];
+            out->care[n] = from->care[i];
+        }
     }
     out->count = n;
 }
 
 BF* bf_local_copy(const BF* b) {
     BF* h = bf_new();
-    h->list = list_copy(b->list);
+    h->list = list_copy_cubes(b->list);  // one block of the current width
     h->flags = b->flags & ~BF_LOCAL;
     return h;
 }
@@ -206,17 +178,13 @@ BF* bf_or_local(BF* a, BF* b, LocalBF& local) {
     return local_handle(local, 0);
 }
 
-BF* bf_or_distinct(BF* a, BF* b) {
+BF* bf_or_distinct_new(BF* a, BF* b) {
     const Block* x = a->list;
     const Block* y = b->list;
-    // Two single blocks of one-word cubes, neither the constant one (a lone
-    // cube without care): one pass over both into one block, each cube once.
-    if (!check_only && nwords == 1 && !x->next && !y->next && x->count != 0 && y->count != 0 &&
-        x->count + y->count <= SHORT_UNION && !list_is_one(x) && !list_is_one(y)) {
-        if (a->refs == 1 && !a->complement && (a->flags == BF_SORTED || (a->flags == 0 && list_distinct(x))) &&
-            list_holds_all(x, y))
-            return bf_addref(a);
+    if (short_union(x, y)) {
+        // One pass over both into one block, each cube once.
         BF* h = bf_new();
+        h->flags = BF_DISTINCT;
         Block* out = block_new();
         h->list = out;
         Word n = 0;

@@ -30,6 +30,9 @@ constexpr std::uint32_t BF_MIN_LITERALS = 0x1000;
 constexpr std::uint32_t BF_MIN_TERMS    = 0x2000;
 constexpr std::uint32_t BF_MINIMAL      = 0x4000;
 constexpr std::uint32_t BF_SORTED       = 0x8000;
+// The list was built with each cube once (bf_or_distinct); an operation that
+// changes the list in place without keeping that sets new flags.
+constexpr std::uint32_t BF_DISTINCT     = 0x20000;
 
 // A Boolean function: a cube list owned exclusively, a complement partner
 // (a link, not a counted reference), a reference count and flags.
@@ -131,7 +134,9 @@ BF* bf_or_local(BF* a, BF* b, LocalBF& local);
 // cube to a short list a that only the caller holds, that holds each cube
 // once and caches no complement, and whose flags say no more than that it is
 // sorted, a itself is handed back: a new list would be a copy of it.
-BF* bf_or_distinct(BF* a, BF* b);
+inline BF* bf_or_distinct(BF* a, BF* b);
+// bf_or_distinct where a is not handed back for b adding nothing.
+BF* bf_or_distinct_new(BF* a, BF* b);
 BF* bf_and_not(BF* a, BF* b);
 BF* bf_xor(BF* a, BF* b);
 // !bf_empty(bf_and(a, b)) without building the product.
@@ -242,6 +247,53 @@ inline BF* bf_and_local(BF* a, BF* b, LocalBF& local) {
     local.block.next = nullptr;
     blocks_and_w1(x, y, &local.block);
     return local_handle(local, local.block.count <= 1 ? BF_MINIMAL : 0);
+}
+
+// A list that is exactly one universal cube.
+inline bool list_is_one(const Block* list) {
+    return list->next == nullptr && list->count == 1 && cube_universal(list, 0);
+}
+
+// Unions of at most this many cubes of one word are built in one pass.
+constexpr Word SHORT_UNION = 24;
+
+// Two single blocks of one-word cubes that bf_or_distinct joins in one pass:
+// each holds a cube, neither is the constant one (a lone cube without
+// care), and together they are short.
+inline bool short_union(const Block* x, const Block* y) {
+    return !check_only && nwords == 1 && !x->next && !y->next && x->count != 0 && y->count != 0 &&
+           x->count + y->count <= SHORT_UNION && !list_is_one(x) && !list_is_one(y);
+}
+
+// No cube of the single block x stands in it twice (one-word cubes).
+inline bool list_distinct(const Block* x) {
+    const Word n = x->count;
+    for (Word i = 1; i < n; ++i)
+        for (Word j = 0; j < i; ++j)
+            if (x->value[j] == x->value[i] && x->care[j] == x->care[i]) return false;
+    return true;
+}
+
+// Every cube of the single block y stands in the single block x (one-word
+// cubes).
+inline bool list_holds_all(const Block* x, const Block* y) {
+    const Word xn = x->count, yn = y->count;
+    for (Word i = 0; i < yn; ++i) {
+        Word j = 0;
+        while (j < xn && (x->value[j] != y->value[i] || x->care[j] != y->care[i])) ++j;
+        if (j == xn) return false;
+    }
+    return true;
+}
+
+inline BF* bf_or_distinct(BF* a, BF* b) {
+    const Block* x = a->list;
+    const Block* y = b->list;
+    const std::uint32_t f = a->flags & ~BF_DISTINCT;
+    if (short_union(x, y) && a->refs == 1 && !a->complement &&
+        (f == BF_SORTED || (f == 0 && ((a->flags & BF_DISTINCT) || list_distinct(x)))) && list_holds_all(x, y))
+        return bf_addref(a);
+    return bf_or_distinct_new(a, b);
 }
 
 // A new list with the cubes of `list` in cube_compare order, exact

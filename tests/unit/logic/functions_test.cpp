@@ -367,6 +367,15 @@ TEST_F(AlgebraTest, DistinctUnionHandsBackAnOperandOnlyWhenItWouldBeCopied) {
         EXPECT_EQ(u == a, c.handed_back);
         EXPECT_EQ(read_list(u->list), expected);
         EXPECT_EQ(read_list(a->list), before);
+        if (!c.handed_back) {
+            // A new union says its cubes are distinct, so the next union
+            // that adds nothing hands it back without looking again.
+            EXPECT_EQ(u->flags, logic::BF_DISTINCT);
+            BF* again = logic::bf_or_distinct(u, b);
+            EXPECT_EQ(again, u);
+            EXPECT_EQ(read_list(u->list), expected);
+            logic::bf_release(again);
+        }
         for (BF* h : {u, a, b}) logic::bf_release(h);
     }
     for (BF* h : held) logic::bf_release(h);
