@@ -126,14 +126,16 @@ BF* bf_local_copy(const BF* b);
 // where b lives in a caller's frame.
 inline BF* bf_keep(BF* b) { return (b->flags & BF_LOCAL) ? bf_local_copy(b) : bf_addref(b); }
 BF* bf_or(BF* a, BF* b);
-// bf_or, built in `local` when two single blocks of one-word cubes fit one.
+// bf_or, built in `local` when two single blocks of one-word cubes, neither
+// empty nor the constant one, fit one block.
 BF* bf_or_local(BF* a, BF* b, LocalBF& local);
 // bf_or whose new list holds each cube once, where it first stands (an
 // operand or constant that bf_or hands back, when the other operand is empty
 // or a list is the constant one, is handed back as it is).  When b adds no
 // cube to a short list a that only the caller holds, that holds each cube
 // once and caches no complement, and whose flags say no more than that it is
-// sorted, a itself is handed back: a new list would be a copy of it.
+// sorted or distinct, a itself is handed back: a new list would be a copy of
+// it.  A new list is marked BF_DISTINCT.
 inline BF* bf_or_distinct(BF* a, BF* b);
 // bf_or_distinct where a is not handed back for b adding nothing.
 BF* bf_or_distinct_new(BF* a, BF* b);
