@@ -322,12 +322,7 @@ void group_grow(Cell* group, int n) {
 namespace cells {
 
 Cell* logic_new(logic::BF* on, logic::BF* off, std::uint16_t vflags) {
-    Cell* c = cell_new(VT_BLANK);
-    c->type = VT_LOGIC;
-    c->on = on;
-    c->off = off;
-    c->vflags = vflags;
-    return c;
+    return logic_set(cell_new(VT_BLANK), on, off, vflags);
 }
 
 GroupBuild::GroupBuild(int type) : group(cell_new(type)), last(group->elems) {}

@@ -90,6 +90,14 @@ void pools_reset();
 Cell* cell_new(int type);
 // A new Boolean cell that takes over one reference to each function.
 Cell* logic_new(logic::BF* on, logic::BF* off, std::uint16_t vflags);
+// The same in a blank cell of the caller's.
+inline Cell* logic_set(Cell* c, logic::BF* on, logic::BF* off, std::uint16_t vflags) {
+    c->type = VT_LOGIC;
+    c->on = on;
+    c->off = off;
+    c->vflags = vflags;
+    return c;
+}
 void cell_free(Cell* cell);
 Cell* cell_copy(const Cell* cell);
 Cell* cell_read(Cell* cell);

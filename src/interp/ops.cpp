@@ -51,13 +51,8 @@ void sort_both(Cell* c) {
 // A Boolean value: a new cell, or the cell of `into`.
 Cell* make_logic(LocalValue* into, BF* on, BF* off, std::uint16_t vflags) {
     if (!into) return logic_new(on, off, vflags);
-    Cell* c = &into->cell;
-    *c = Cell{};
-    c->type = VT_LOGIC;
-    c->on = on;
-    c->off = off;
-    c->vflags = vflags;
-    return c;
+    into->cell = Cell{};
+    return logic_set(&into->cell, on, off, vflags);
 }
 
 }  // namespace
