@@ -19,11 +19,19 @@ struct Identity {
     ino_t ino;
 };
 
-// The source and the data files named on the command line, with room for
-// more -D options than can be opened (the surplus ends the run anyway).
-constexpr int KEPT_MAX = 2 * (MAX_DATA_FILES + 1);
+// Every file that the run has read or will read: the source and the data
+// files named on the command line, zarb.def, every #include file and every
+// file opened for reading while the program runs.  A file read again is kept
+// once.
+constexpr int KEPT_MAX = 1024;
 Identity kept[KEPT_MAX];
 int kept_count = 0;
+
+void keep(dev_t dev, ino_t ino) {
+    for (int i = 0; i < kept_count; ++i)
+        if (kept[i].dev == dev && kept[i].ino == ino) return;
+    if (kept_count < KEPT_MAX) kept[kept_count++] = {dev, ino};
+}
 
 bool failure_reported = false;
 
@@ -55,16 +63,19 @@ bool same_open_file(FILE* f, const struct stat& st) {
 FILE* open_read(const char* name) {
     FILE* f = std::fopen(name, "r");
     struct stat st;
-    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
+    if (f && fstat(fileno(f), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            std::fclose(f);
+            return nullptr;
+        }
+        if (S_ISREG(st.st_mode)) keep(st.st_dev, st.st_ino);
     }
     return f;
 }
 
 void keep_input_identity(const char* name) {
     struct stat st;
-    if (kept_count < KEPT_MAX && regular_file(name, st)) kept[kept_count++] = {st.st_dev, st.st_ino};
+    if (regular_file(name, st)) keep(st.st_dev, st.st_ino);
 }
 
 bool is_input_file(const char* name) {

@@ -8,7 +8,8 @@
 namespace base {
 
 // Opens a file for reading ("r"); a directory is no file and does not open.
-// Null when nothing opened.
+// Null when nothing opened.  A file opened is remembered as one that the run
+// reads (is_input_file).
 FILE* open_read(const char* name);
 
 // Remembers a file that the run reads (the source, a data file) by its
@@ -16,7 +17,8 @@ FILE* open_read(const char* name);
 // that names no file is ignored.
 void keep_input_identity(const char* name);
 // True when name is an existing file that the run reads: one remembered by
-// keep_input_identity, the source file or an open data file.
+// keep_input_identity or opened by open_read, the source file or an open
+// data file.
 bool is_input_file(const char* name);
 
 // Checked writes.  Every write to an output, trace or diagnostics stream goes

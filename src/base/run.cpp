@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "base/diag.h"
 #include "base/files.h"
+#include "base/outputs.h"
 
 namespace base {
 
@@ -52,6 +53,10 @@ void flush_outputs() {
 
 void close_and_exit(int status) {
     run_ending = true;
+    // A run that ends before its outputs were settled (a fatal error on the
+    // command line or while loading) empties them now, as opening did.
+    OutputRole role;
+    settle_outputs(role);
     flush_outputs();
     console_restore();
     for (int i = 1; i <= MAX_OUT_FILES; ++i) {

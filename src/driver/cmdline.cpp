@@ -1,16 +1,18 @@
-// The command line: banner, help text, options, the source file and the
-// output files.  Files are opened as soon as they are named.
+// The command line: banner, help text, options, option words, the source
+// file and the output files.  Files are opened as soon as they are named;
+// output files are emptied once the sources are loaded (settle_outputs).
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include "base/diag.h"
 #include "base/files.h"
+#include "base/outputs.h"
 #include "base/run.h"
-#include "driver/run.h"
 #include "base/settings.h"
 #include "base/mem.h"
-#include "sim/vcd.h"
+#include "driver/option_words.h"
+#include "driver/run.h"
 
 namespace driver {
 
@@ -26,8 +28,7 @@ void print_banner() {
              "\nTo get a list of run time options, type:\nZARB -H\n");
 }
 
-void print_help() {
-    out_text(stderr,
+const char HELP_TEXT[] =
              "usage:\nzarb source-file-name [output-filenames] [options]\n"
              "[options] may appear anywhere in the line\n"
              "options list:\n"
@@ -36,8 +37,9 @@ void print_help() {
              "-Dname3  data input file (several may be specified)\n"
              "-Ipath\\  alternative include path\n"
              "-Mm  set default minimization level to m\n"
-             "-V  Verbose\n");
-}
+             "-V  Verbose\n";
+
+void print_help() { out_text(stderr, HELP_TEXT); }
 
 // Copies at most NAME_MAX_LEN characters of text.
 void copy_cut(char* dest, const char* text) {
@@ -58,7 +60,7 @@ void option_trace(const char* name) {
         trace_stream = stdout;
         return;
     }
-    trace_stream = is_input_file(name) ? nullptr : std::fopen(name, "w");
+    trace_stream = open_output(name, OutputRole::Trace);
     if (!trace_stream) {
         out_format(error_stream, "error trying to open file %s\n", name);
         exit_run(2);
@@ -66,12 +68,10 @@ void option_trace(const char* name) {
 }
 
 void option_list(const char* name) {
-    FILE* f = *name && !is_input_file(name) ? std::fopen(name, "w") : nullptr;
-    if (!f) {
+    if (!open_list_output(name)) {
         out_format(stderr, "error trying to open file %s\n", name);
         exit_run(2);
     }
-    error_stream = f;
 }
 
 void option_data(const char* name) {
@@ -114,41 +114,60 @@ void read_options(const char* arg) {
     }
 }
 
-// "--vcd FILE" or "--vcd=FILE" (letters in any case): the simulation is
-// recorded as a value change dump.  Every other argument that starts with
-// "--" is read as option letters, so it stays an illegal option '-'.
-bool vcd_option(int argc, char** argv, int& i) {
-    const char* arg = argv[i];
-    const char* word = "vcd";
-    if (arg[0] != '-' || arg[1] != '-') return false;
-    const char* p = arg + 2;
-    for (; *word; ++word, ++p)
-        if (std::tolower(static_cast<unsigned char>(*p)) != *word) return false;
-    if (*p != '\0' && *p != '=') return false;
-    const char* name = *p == '=' ? p + 1 : (i + 1 < argc ? argv[++i] : "");
-    if (!sim::vcd_open(name)) {
-        std::fprintf(error_stream, "error trying to open file %s\n", name);
-        exit_run(2);
-    }
-    return true;
-}
-
 void open_source(const char* name) {
     copy_cut(source_name, name);
     source_file = open_read(source_name);
-    if (!source_file) report(Msg::InputFileOpen, Severity::Fatal, nullptr);
+    if (source_file) return;
+    if (std::strlen(name) > NAME_MAX_LEN) {
+        // The name was cut before it was opened: say so, since the file that
+        // was not found is one nobody named.
+        out_format(error_stream,
+                   "source file name longer than %d characters (cut to %s)\n"
+                   "run zarb from the source's directory or give a shorter path\n",
+                   NAME_MAX_LEN, source_name);
+    }
+    report(Msg::InputFileOpen, Severity::Fatal, nullptr);
 }
 
-void open_output(const char* name) {
+void open_output_file(const char* name) {
     if (out_count >= MAX_OUT_FILES) report(Msg::TooManyOutputFiles, Severity::Fatal, nullptr);
     ++out_count;
-    // A file that the run reads is never emptied by opening it for output.
-    FILE* f = is_input_file(name) ? nullptr : std::fopen(name, "w");
+    // A file that the run reads is never emptied by opening it for output,
+    // nor is a file named twice for output.
+    FILE* f = open_output(name, OutputRole::Equations);
     if (!f) {
         --out_count;
         report_s(name, Msg::OutputFileOpen, Severity::Fatal, nullptr);
     }
     out_files[out_count] = f;
+}
+
+// One argument of the command line, as every walk over it reads it.
+struct Argument {
+    enum Kind { Word, Letters, Name } kind;
+    const OptionWord* word;  // Word: the option word
+    const char* value;       // Word: its value ("" when it takes none)
+};
+
+// Reads the argument at i; an option word that takes a value as the next
+// argument moves i past it.
+Argument read_argument(int argc, char** argv, int& i) {
+    const char* arg = argv[i];
+    if (arg[0] == '-' && arg[1] == '-') {
+        for (int k = 0; k < option_word_count; ++k) {
+            const OptionWord& w = option_words[k];
+            const char* p = arg + 2;
+            const char* q = w.word;
+            for (; *q; ++q, ++p)
+                if (std::tolower(static_cast<unsigned char>(*p)) != *q) break;
+            if (*q || (*p != '\0' && *p != '=')) continue;
+            if (*p == '=') return {Argument::Word, &w, p + 1};
+            if (!w.value_name) return {Argument::Word, &w, ""};
+            return {Argument::Word, &w, i + 1 < argc ? argv[++i] : ""};
+        }
+    }
+    if (arg[0] == '-') return {Argument::Letters, nullptr, nullptr};
+    return {Argument::Name, nullptr, nullptr};
 }
 
 // The files that the run reads, named anywhere on the line, are remembered
@@ -159,7 +178,9 @@ void keep_input_names(int argc, char** argv) {
     bool have_source = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (arg[0] != '-') {
+        Argument a = read_argument(argc, argv, i);
+        if (a.kind == Argument::Word) continue;
+        if (a.kind == Argument::Name) {
             if (!have_source) {
                 char name[NAME_MAX_LEN + 1];
                 copy_cut(name, arg);
@@ -177,7 +198,31 @@ void keep_input_names(int argc, char** argv) {
     }
 }
 
+// --help and --version end the run before anything is opened, wherever they
+// stand (but as the value of another option word).
+void answer_help_and_version(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        Argument a = read_argument(argc, argv, i);
+        if (a.kind != Argument::Word || !a.word->ends_run) continue;
+        a.word->apply(a.value);
+        close_and_exit(0);
+    }
+}
+
 }  // namespace
+
+void print_long_help() {
+    out_text(stdout, HELP_TEXT);
+    out_text(stdout, "option words (two dashes, any letter case; a value follows as the next\n"
+                     "argument or after '='):\n");
+    for (int k = 0; k < option_word_count; ++k) {
+        const OptionWord& w = option_words[k];
+        char left[40];
+        std::snprintf(left, sizeof left, "--%s%s%s", w.word, w.value_name ? " " : "",
+                      w.value_name ? w.value_name : "");
+        out_format(stdout, "%-22s %s\n", left, w.help);
+    }
+}
 
 void read_command_line(int argc, char** argv) {
     if (argc < 2) {
@@ -188,16 +233,19 @@ void read_command_line(int argc, char** argv) {
         print_help();
         exit_run(0);
     }
+    answer_help_and_version(argc, argv);
     keep_input_names(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (vcd_option(argc, argv, i)) {
-        } else if (arg[0] == '-') {
+        Argument a = read_argument(argc, argv, i);
+        if (a.kind == Argument::Word) {
+            a.word->apply(a.value);
+        } else if (a.kind == Argument::Letters) {
             read_options(arg);
         } else if (source_name[0] == '\0' && !source_file) {
             open_source(arg);
         } else {
-            open_output(arg);
+            open_output_file(arg);
         }
     }
     if (!source_file) report(Msg::MissingSourceName, Severity::Fatal, nullptr);

@@ -8,6 +8,7 @@
 #include "base/diag.h"
 #include "base/files.h"
 #include "base/mem.h"
+#include "base/outputs.h"
 #include "base/run.h"
 #include "base/settings.h"
 #include "cells/cell.h"
@@ -45,9 +46,30 @@ void verbose_line(const char* text) {
 
 bool token_is_end() { return std::strcmp(source::token, "end") == 0; }
 
+// Every file the sources read is known now: an output named for one of
+// them is refused and the file keeps what it held; the others are emptied.
+void settle() {
+    OutputRole role = OutputRole::Equations;
+    const char* refused = settle_outputs(role);
+    if (!refused) return;
+    switch (role) {
+        case OutputRole::Equations:
+            report_s(refused, Msg::OutputFileOpen, Severity::Fatal, nullptr);
+            break;
+        case OutputRole::List:
+            out_format(stderr, "error trying to open file %s\n", refused);
+            break;
+        default:
+            out_format(error_stream, "error trying to open file %s\n", refused);
+            break;
+    }
+    exit_run(2);
+}
+
 void load() {
     verbose_line("reading input file(s)\n");
     source::load_source();
+    settle();
     if (max_severity > 1) exit_run(1);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/files.h"
+#include "base/outputs.h"
 #include "base/diag.h"
 #include "base/mem.h"
 #include "base/run.h"
@@ -148,9 +149,11 @@ void put_time(long t) {
 }  // namespace
 
 bool vcd_open(const char* name) {
-    if (vcd_file) std::fclose(vcd_file);
-    // A file that the run reads is never emptied by opening it for output.
-    vcd_file = *name && !base::is_input_file(name) ? std::fopen(name, "w") : nullptr;
+    if (vcd_file) base::close_output(vcd_file);
+    vcd_file = nullptr;
+    // A file that the run reads is never emptied by opening it for output,
+    // nor is a file already named for another output.
+    vcd_file = *name ? base::open_output(name, base::OutputRole::Waveform) : nullptr;
     return vcd_file != nullptr;
 }
 
@@ -179,7 +182,7 @@ void vcd_close() {
     vcd_file = nullptr;
     if (wires) base::mem_free(wires, wires_size);
     wires = nullptr;
-    base::out_close(f);
+    base::close_output(f);
 }
 
 }  // namespace sim
