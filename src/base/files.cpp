@@ -60,7 +60,7 @@ bool same_open_file(FILE* f, const struct stat& st) {
 
 }  // namespace
 
-FILE* open_read(const char* name) {
+FILE* open_read(const char* name, bool keep_it) {
     FILE* f = std::fopen(name, "r");
     struct stat st;
     if (f && fstat(fileno(f), &st) == 0) {
@@ -68,7 +68,7 @@ FILE* open_read(const char* name) {
             std::fclose(f);
             return nullptr;
         }
-        if (S_ISREG(st.st_mode)) keep(st.st_dev, st.st_ino);
+        if (keep_it && S_ISREG(st.st_mode)) keep(st.st_dev, st.st_ino);
     }
     return f;
 }

@@ -9,8 +9,9 @@ namespace base {
 
 // Opens a file for reading ("r"); a directory is no file and does not open.
 // Null when nothing opened.  A file opened is remembered as one that the run
-// reads (is_input_file).
-FILE* open_read(const char* name);
+// reads (is_input_file), unless keep is false: a file that the run itself
+// wrote or exchanges with another program (the external minimizer's answer).
+FILE* open_read(const char* name, bool keep = true);
 
 // Remembers a file that the run reads (the source, a data file) by its
 // identity, so that no name for it can be opened for output later.  A name

@@ -68,7 +68,7 @@ Cell* builtin_extmin(ArgFrame& frame) {
     if (std::system(PROGRAM) != 0) return failed(Msg::ExtminRun, list, inputs);
     verbose_text("\nextmin finished execution\n");
 
-    FILE* answer = base::open_read(ANSWER_FILE);
+    FILE* answer = base::open_read(ANSWER_FILE, false);
     if (!answer) return failed(Msg::ExtminOutputOpen, list, inputs);
     verbose_text("\nreading file zarbdat.bo\n");
     int ni = 0;
