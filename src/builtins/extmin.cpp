@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "builtins/pla.h"
 #include "builtins/writer.h"
@@ -28,6 +29,10 @@ constexpr const char* ANSWER_FILE = "zarbdat.bo";
 // The program is always started by this fixed name: nothing from the design
 // goes into the command.
 constexpr const char* PROGRAM = "extmin";
+constexpr const char* REQUEST_IS_INPUT =
+    "zarbdat.bi is a file this run reads and extmin's request would replace it: rename it";
+constexpr const char* ANSWER_IS_INPUT =
+    "zarbdat.bo is a file this run reads and extmin's answer would replace it: rename it";
 
 void verbose_text(const char* text) {
     if (base::verbose) base::out_text(stdout, text);
@@ -55,6 +60,15 @@ Cell* builtin_extmin(ArgFrame& frame) {
     }
     for (int i = 0; i < frame.nargs; ++i) cells::network_invalidate(frame.args[i]);
 
+    // Neither file of the exchange may be one that the run reads (the
+    // source, a data file): the request or the answer would replace it.
+    for (const char* name : {REQUEST_FILE, ANSWER_FILE}) {
+        if (!base::is_input_file(name)) continue;
+        base::report_text(std::strcmp(name, REQUEST_FILE) == 0 ? REQUEST_IS_INPUT : ANSWER_IS_INPUT,
+                          Severity::AbandonStatement, &call_pos);
+        nodes_free(list);
+        return nullptr;
+    }
     FILE* request = std::fopen(REQUEST_FILE, "w");
     if (!request) return failed(Msg::ExtminInputOpen, list, nullptr);
     Cell* inputs = support_group(list);

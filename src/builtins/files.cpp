@@ -153,7 +153,11 @@ Cell* builtin_get_source_name(ArgFrame& f) {
 }
 
 // Ends the run with the status the program asks for, without the summary
-// lines of an ordinary end.
-Cell* builtin_exit(ArgFrame& f) { base::close_and_exit(int_arg(f, 0)); }
+// lines of an ordinary end.  A status is one byte: a code outside 0..255
+// ends with 255, so that no request for failure reads as success.
+Cell* builtin_exit(ArgFrame& f) {
+    std::int32_t code = int_arg(f, 0);
+    base::close_and_exit(code >= 0 && code <= 255 ? code : 255);
+}
 
 }  // namespace builtins

@@ -277,11 +277,7 @@ Cell* operand_parse() {
     int index = 0;
     Cell* cell = ref_parse(&index, 0);
     if (!cell) return nullptr;
-    if (cell->type == VT_FUNCTION) {
-        base::report(Msg::FunctionNameReference, Severity::AbandonStatement, &name_pos);
-        return nullptr;
-    }
-    Cell* v = ref_value(cell, index);
+    Cell* v = ref_value(cell, index, name_pos);
     if (v) plan_note_ref(plain_ref_entry, cell);
     return v;
 }
@@ -353,7 +349,11 @@ Cell* ref_parse(int* index, int flags) {
     return cell;
 }
 
-Cell* ref_value(Cell* cell, int index) {
+Cell* ref_value(Cell* cell, int index, const source::SrcPos& name_pos) {
+    if (cell->type == VT_FUNCTION) {
+        base::report(Msg::FunctionNameReference, Severity::AbandonStatement, &name_pos);
+        return nullptr;
+    }
     if (cell->type == VT_INT_ARRAY) {
         if (index < 0) {
             base::report(Msg::ArrayReference, Severity::AbandonStatement, &source::tok_pos);

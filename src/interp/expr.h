@@ -28,7 +28,9 @@ cells::Cell* ref_parse(int* index, int flags);
 // The entry of the variable that the last ref_parse read when it was a bare
 // name (no index, no suffix) and its cell is what it designates; else null.
 symbols::Symbol* plain_reference();
-cells::Cell* ref_value(cells::Cell* cell, int index);
+// The value of what ref_parse read, for use in an expression; null after a
+// message (at name_pos for a function's name, which has no value).
+cells::Cell* ref_value(cells::Cell* cell, int index, const source::SrcPos& name_pos);
 cells::Cell* number_parse();
 
 }  // namespace interp

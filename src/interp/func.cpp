@@ -345,7 +345,7 @@ Cell* call_parse() {
                             flags = b;
                         }
                     } else {
-                        Cell* first = ref_value(cell, index);
+                        Cell* first = ref_value(cell, index, frame.arg_pos[i]);
                         arg = first ? expr_eval(first) : nullptr;
                         flags = b | AF_TEMP;
                     }

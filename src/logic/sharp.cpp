@@ -9,6 +9,26 @@
 namespace logic {
 
 int sharp_touched = 0;
+void (*sharp_poll)() = nullptr;
+
+namespace {
+
+// Cubes looked at between two calls of sharp_poll: a few microseconds of
+// work, so the poll costs nothing next to it and comes often enough for a
+// prompt at once.
+constexpr unsigned POLL_STEPS = 1024;
+unsigned steps_since_poll = 0;
+
+// Counts n cubes of work and polls when enough have passed.
+inline void sharp_step(unsigned n) {
+    steps_since_poll += n;
+    if (steps_since_poll >= POLL_STEPS) {
+        steps_since_poll = 0;
+        if (sharp_poll) sharp_poll();
+    }
+}
+
+}  // namespace
 
 // Each cube b of B in turn is cut out of the current list. A cube a that
 // meets b is split into the pieces a.l1...l(k-1).NOT lk over the literals
@@ -26,6 +46,7 @@ static Block* sharp_words(Block* a, const Block* b) {
         const int bn = static_cast<int>(bb->count);
         for (int j = 0; j < bn; ++j) {
             if (cur->count == 0) return cur;
+            sharp_step(1);
             const int boff = j * W;
             if (cube_dead(bb, boff)) continue;
             const Word* vb = bb->value + boff;
@@ -36,6 +57,7 @@ static Block* sharp_words(Block* a, const Block* b) {
             auto slot = [&]() -> int { return static_cast<int>(out.slot()) * W; };
             for (const Block* ab = cur; ab; ab = ab->next) {
                 const int an = static_cast<int>(ab->count);
+                sharp_step(static_cast<unsigned>(an));
                 for (int i = 0; i < an; ++i) {
                     const Word* va = ab->value + i * W;
                     const Word* ca = ab->care + i * W;
@@ -99,6 +121,7 @@ static Block* sharp_packed(Block* a, const Block* b) {
         const Word bn = bb->count;
         for (Word j = 0; j < bn; ++j) {
             if (cur->count == 0) return cur;
+            sharp_step(1);
             const T vb = load_half<T>(bb->value + j * W);
             const T cb = load_half<T>(bb->care + j * W);
             if (static_cast<Word>(cb) == 0 && static_cast<Word>(vb) == 0xFFFFFFFFu) continue;  // dead
@@ -115,6 +138,7 @@ static Block* sharp_packed(Block* a, const Block* b) {
             };
             for (const Block* ab = cur; ab; ab = ab->next) {
                 const Word an = ab->count;
+                sharp_step(an);
                 for (Word i = 0; i < an; ++i) {
                     const T va = load_half<T>(ab->value + i * W);
                     const T ca = load_half<T>(ab->care + i * W);

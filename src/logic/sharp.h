@@ -6,6 +6,11 @@ namespace logic {
 
 extern int sharp_touched;
 
+// Called now and then while a sharp or a complement works (about once per
+// thousand cubes looked at), so that a long one can be interrupted; none
+// when null.
+extern void (*sharp_poll)();
+
 // A AND NOT B as pairwise disjoint pieces; A itself when nothing was done.
 Block* list_sharp(Block* a, const Block* b);
 int cube_disjoint_from_list(const Block* c, const Block* l);

@@ -108,6 +108,58 @@ TEST_F(SharpTest, IdentityAndNewResults) {
     }
 }
 
+// A long sharp or complement polls for the interrupt key as it goes, about
+// once per thousand cubes it looks at, whether the work lies in many cubes
+// of B or in one cut of a long list; at every width.
+namespace {
+int polls = 0;
+
+// All points of the variables first..first+n-1 with the given parity (or
+// every point when parity is -1), as minterm cubes.
+CubeSet points(int first, int n, int parity) {
+    CubeSet s;
+    for (int m = 0; m < (1 << n); ++m) {
+        if (parity >= 0 && __builtin_popcount(static_cast<unsigned>(m)) % 2 != parity) continue;
+        Cube c = cube({});
+        for (int k = 0; k < n; ++k) {
+            const int v = first + k;
+            c.care[v / 32] |= Word{1} << (v % 32);
+            if (m >> k & 1) c.value[v / 32] |= Word{1} << (v % 32);
+        }
+        s.push_back(c);
+    }
+    return s;
+}
+}  // namespace
+
+TEST_F(SharpTest, LongSharpsAndComplementsPollForTheInterruptKey) {
+    logic::sharp_poll = [] { ++polls; };
+    // Width and first variable: one word, two words across the word
+    // boundary, three words.
+    const int widths[][2] = {{1, 0}, {2, 26}, {3, 70}};
+    for (const auto& [w, first] : widths) {
+        SCOPED_TRACE("W=" + std::to_string(w));
+        set_width(w);
+        // One cube of B cut from 4096 cubes: the polls come inside the cut.
+        Block* all = make_list(points(first, 12, -1));
+        Block* one = make_list({cube({P(first)})});
+        polls = 0;
+        Block* r = list_sharp(all, one);
+        EXPECT_GE(polls, 3);
+        EXPECT_EQ(read_list(r).size(), 2048u);
+        logic::list_free(r);
+        // The complement of a parity of 12 variables cuts 2048 cubes, one at
+        // a time, from a list that grows to 2048.
+        Block* even = make_list(points(first, 12, 0));
+        polls = 0;
+        Block* odd = logic::list_complement(even);
+        EXPECT_GE(polls, 1000);
+        EXPECT_EQ(read_list(odd).size(), 2048u);
+        for (Block* l : {all, one, even, odd}) logic::list_free(l);
+    }
+    logic::sharp_poll = nullptr;
+}
+
 TEST_F(SharpTest, EmptyResultStaysEmptyThroughTheRestOfB) {
     Block* a = make_list({cube({P(0), P(1)})});
     Block* b = make_list({cube({P(0)}), cube({P(1)}), cube({N(1)})});
