@@ -3,8 +3,7 @@
 //   extmin                      read zarbdat.bi, write zarbdat.bo
 //   extmin [options] FILE.pla   write the minimized PLA to standard output
 //   extmin --check A B          are A and B equal where both care?
-#include <sys/stat.h>
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "base/mem.h"
 #include "base/run.h"
 #include "extmin/check.h"
+#include "extmin/output.h"
 #include "extmin/problem.h"
 
 namespace {
@@ -31,9 +31,6 @@ const char* const HELP =
     "exit status: 0 success (--check: equal), 1 (--check) the files differ,\n"
     "             2 bad command line, unreadable or malformed file, no memory\n";
 
-// The regular file being written, for the failure hook: removed when the
-// program fails (null: none).
-const char* writing = nullptr;
 const char* writing_name = "standard output";  // for the message
 
 [[noreturn]] void fail(const std::string& msg) {
@@ -51,14 +48,26 @@ void failure(base::Failure what) {
         std::fputs(writing_name, stderr);
         std::fputs(": write error\n", stderr);
     }
-    if (writing) std::remove(writing);
+    extmin::output_discard();
     std::_Exit(2);
 }
 
-// Reads, minimizes and writes; the output file is made only on success.
+// An interrupted or terminated run leaves no temporary file behind and
+// ends the way the signal asks.
+void on_signal(int sig) {
+    extmin::output_discard();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Reads, minimizes and writes; the output file is replaced only on success.
 int run_minimize(const char* in, const char* out_path, const extmin::Options& opt) {
     extmin::Pla p;
     std::string err;
+    if (out_path) {
+        err = extmin::output_is_input(out_path, in);
+        if (!err.empty()) fail(err);
+    }
     if (!extmin::pla_read_file(in, p, err)) fail(err);
     const long before = logic::list_count(p.on);
     extmin::Stats st;
@@ -68,16 +77,12 @@ int run_minimize(const char* in, const char* out_path, const extmin::Options& op
     const double secs = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
     std::FILE* f = stdout;
     if (out_path) {
-        f = std::fopen(out_path, "w");
-        if (!f) fail(std::string(out_path) + ": cannot open for writing: " + std::strerror(errno));
+        f = extmin::output_open(out_path, err);
+        if (!f) fail(err);
         writing_name = out_path;
-        // Only a file of its own is removed again (never a device).
-        struct stat st;
-        if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) writing = out_path;
     }
     extmin::pla_write(f, p, sol.f, sol.type, sol.second);
-    if (out_path) base::out_close(f);
-    writing = nullptr;
+    if (out_path && !extmin::output_commit(f, err)) fail(err);
     if (opt.verbose) {
         std::fprintf(stderr, "extmin: %s: %ld terms in, %ld terms out%s, %.3f s, %ld KB peak\n", in, before,
                      logic::list_count(sol.f), opt.exact ? (st.proven ? " (proven minimum)" : " (not proven)") : "",
@@ -109,6 +114,11 @@ int run_check(const char* a_path, const char* b_path) {
 
 int main(int argc, char** argv) {
     base::failure_hook = failure;
+    // A file-size limit makes a write fail (and be reported) instead of
+    // ending the program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        if (std::signal(sig, on_signal) == SIG_IGN) std::signal(sig, SIG_IGN);
     base::mem_init();
     extmin::Options opt;
     const char* in = nullptr;

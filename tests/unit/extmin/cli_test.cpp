@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -102,6 +104,76 @@ TEST_F(ExtminCli, WriteErrorsEndWithOneLine) {
     r = sh(std::string("( '") + EXTMIN_BIN + "' " + pla + " >/dev/full )");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "extmin: standard output: write error\n");
+}
+
+// The parity of n inputs as PLA text: 2^(n-1) terms that no cover merges,
+// so the result is as long as the input.
+std::string parity_pla(int n) {
+    std::string s = ".i " + std::to_string(n) + "\n.o 1\n.type f\n";
+    for (unsigned m = 0; m < (1u << n); ++m) {
+        if (__builtin_popcount(m) % 2 == 0) continue;
+        for (int p = n - 1; p >= 0; --p) s += ((m >> p) & 1u) ? '1' : '0';
+        s += " 1\n";
+    }
+    return s + ".e\n";
+}
+
+// Names in dir other than the test's own files (left-over temporary files).
+std::vector<std::string> strays(const fs::path& dir, std::initializer_list<const char*> known) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n != "out.txt" && n != "err.txt" && std::find(known.begin(), known.end(), n) == known.end())
+            out.push_back(n);
+    }
+    return out;
+}
+
+// An output that is the input is refused under any of its names, and a
+// write that fails half-way (a file-size limit standing in for a full
+// disk) leaves the old output file as it was, with no temporary file.
+TEST_F(ExtminCli, OutputNeverDestroysTheInputOrTheOldFile) {
+    const std::string in = parity_pla(9);
+    spit(dir / "in.pla", in);
+    fs::create_hard_link(dir / "in.pla", dir / "link.pla");
+    fs::create_symlink("in.pla", dir / "sym.pla");
+    for (const char* args : {"in.pla -o in.pla", "-o ./in.pla in.pla", "-o link.pla in.pla", "-o sym.pla in.pla"}) {
+        const Result r = extmin(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("is the input file"), std::string::npos) << args << ": " << r.err;
+        EXPECT_EQ(slurp(dir / "in.pla"), in) << args;
+    }
+    // The hand-off's answer linked to its request.
+    fs::create_hard_link(dir / "in.pla", dir / "zarbdat.bi");
+    fs::create_hard_link(dir / "in.pla", dir / "zarbdat.bo");
+    EXPECT_EQ(extmin("").status, 2);
+    EXPECT_EQ(slurp(dir / "in.pla"), in);
+    fs::remove(dir / "zarbdat.bi");
+    fs::remove(dir / "zarbdat.bo");
+
+    const std::string old = "old contents\n";
+    spit(dir / "res.pla", old);
+    fs::permissions(dir / "res.pla", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // The result is about 3 KB; the limit is 1 KB (ulimit -f counts blocks
+    // of 512 or 1024 bytes).
+    Result r = sh("ulimit -f 1 && '" + std::string(EXTMIN_BIN) + "' -o res.pla in.pla");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "extmin: res.pla: write error\n");
+    EXPECT_EQ(slurp(dir / "res.pla"), old);
+    EXPECT_EQ(strays(dir, {"in.pla", "link.pla", "sym.pla", "res.pla"}), std::vector<std::string>{});
+    // Without the limit the old file is replaced, and keeps its mode; a
+    // link to a file replaces the file and stays a link.
+    r = extmin("-o res.pla in.pla");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(extmin("--check in.pla res.pla").status, 0);
+    EXPECT_EQ(fs::status(dir / "res.pla").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("res.pla", dir / "res_link.pla");
+    spit(dir / "res.pla", old);
+    ASSERT_EQ(extmin("-o res_link.pla in.pla").status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "res_link.pla"));
+    EXPECT_EQ(extmin("--check in.pla res.pla").status, 0);
+    EXPECT_EQ(strays(dir, {"in.pla", "link.pla", "sym.pla", "res.pla", "res_link.pla"}), std::vector<std::string>{});
 }
 
 TEST_F(ExtminCli, CheckFindsAPlantedDifferenceAndAcceptsAReorderedCopy) {
