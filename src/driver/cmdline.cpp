@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
+#include <string>
 #include "base/diag.h"
 #include "base/files.h"
 #include "base/run.h"
@@ -52,6 +54,23 @@ char* copy_name(const char* name) {
     return copy;
 }
 
+// A fault on the command line ends the run.
+[[noreturn]] void command_line_error(FILE* stream, const char* text) {
+    if (diag_format == DiagFormat::Gnu) {
+        FILE* keep = error_stream;
+        error_stream = stream;
+        print_gnu_line(nullptr, 0, Severity::AbandonStatement, text);
+        error_stream = keep;
+    } else {
+        out_format(stream, "%s\n", text);
+    }
+    exit_run(2);
+}
+
+void cannot_open(FILE* stream, const char* name) {
+    command_line_error(stream, (std::string("error trying to open file ") + name).c_str());
+}
+
 void option_trace(const char* name) {
     trace_on = true;
     if (*name == '\0') {
@@ -59,18 +78,12 @@ void option_trace(const char* name) {
         return;
     }
     trace_stream = is_input_file(name) ? nullptr : std::fopen(name, "w");
-    if (!trace_stream) {
-        out_format(error_stream, "error trying to open file %s\n", name);
-        exit_run(2);
-    }
+    if (!trace_stream) cannot_open(error_stream, name);
 }
 
 void option_list(const char* name) {
     FILE* f = *name && !is_input_file(name) ? std::fopen(name, "w") : nullptr;
-    if (!f) {
-        out_format(stderr, "error trying to open file %s\n", name);
-        exit_run(2);
-    }
+    if (!f) cannot_open(stderr, name);
     error_stream = f;
 }
 
@@ -88,10 +101,7 @@ void option_minlevel(const char* text) {
     char* end = nullptr;
     long m = std::strtol(text, &end, 10);
     if (end == text) return;  // no integer: the setting keeps its value
-    if (m < -1) {
-        out_text(error_stream, "M param error\n");
-        exit_run(2);
-    }
+    if (m < -1) command_line_error(error_stream, "M param error");
     settings::default_minlevel = m > 62 ? 62 : static_cast<int>(m);
 }
 
@@ -107,9 +117,11 @@ void read_options(const char* arg) {
             case 'D': option_data(value); return;
             case 'I': copy_cut(include_path, value); return;
             case 'M': option_minlevel(value); return;
-            default:
-                out_format(error_stream, "illegal option %c\n", letter);
-                exit_run(2);
+            default: {
+                char text[] = "illegal option ?";
+                text[sizeof text - 2] = letter;
+                command_line_error(error_stream, text);
+            }
         }
     }
 }
@@ -117,17 +129,42 @@ void read_options(const char* arg) {
 // "--vcd FILE" or "--vcd=FILE" (letters in any case): the simulation is
 // recorded as a value change dump.  Every other argument that starts with
 // "--" is read as option letters, so it stays an illegal option '-'.
-bool vcd_option(int argc, char** argv, int& i) {
-    const char* arg = argv[i];
-    const char* word = "vcd";
-    if (arg[0] != '-' || arg[1] != '-') return false;
+// The rest of arg after "--word" (letters in any case) when it ends there or
+// goes on with '='; null for any other argument.
+const char* option_word(const char* arg, const char* word) {
+    if (arg[0] != '-' || arg[1] != '-') return nullptr;
     const char* p = arg + 2;
     for (; *word; ++word, ++p)
-        if (std::tolower(static_cast<unsigned char>(*p)) != *word) return false;
-    if (*p != '\0' && *p != '=') return false;
+        if (std::tolower(static_cast<unsigned char>(*p)) != *word) return nullptr;
+    return *p == '\0' || *p == '=' ? p : nullptr;
+}
+
+bool vcd_option(int argc, char** argv, int& i) {
+    const char* p = option_word(argv[i], "vcd");
+    if (!p) return false;
     const char* name = *p == '=' ? p + 1 : (i + 1 < argc ? argv[++i] : "");
-    if (!sim::vcd_open(name)) {
-        std::fprintf(error_stream, "error trying to open file %s\n", name);
+    if (!sim::vcd_open(name)) cannot_open(error_stream, name);
+    return true;
+}
+
+// "--diagnostics=gnu" or "--diagnostics=zarb" (the default), and "--lint".
+// They are read before every other argument, so that the messages about
+// the command line itself come in the form asked for.
+bool report_option(const char* arg) {
+    if (const char* p = option_word(arg, "lint")) {
+        if (*p != '\0') return false;
+        lint_checks = true;
+        return true;
+    }
+    const char* p = option_word(arg, "diagnostics");
+    if (!p) return false;
+    if (strcasecmp(p, "=gnu") == 0) {
+        diag_format = DiagFormat::Gnu;
+    } else if (strcasecmp(p, "=zarb") == 0) {
+        diag_format = DiagFormat::Zarb;
+    } else {
+        std::fprintf(error_stream, "unknown diagnostics format '%s': write --diagnostics=gnu or --diagnostics=zarb\n",
+                     *p ? p + 1 : "");
         exit_run(2);
     }
     return true;
@@ -189,9 +226,12 @@ void read_command_line(int argc, char** argv) {
         exit_run(0);
     }
     keep_input_names(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (option_word(argv[i], "vcd") && argv[i][5] == '\0') ++i;  // its file name
+        else report_option(argv[i]);
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (vcd_option(argc, argv, i)) {
+        if (report_option(arg) || vcd_option(argc, argv, i)) {
         } else if (arg[0] == '-') {
             read_options(arg);
         } else if (source_name[0] == '\0' && !source_file) {
