@@ -12,7 +12,6 @@ namespace base {
 
 char last_file_printed[LAST_FILE_MAX + 1];
 DiagFormat diag_format = DiagFormat::Zarb;
-bool lint_checks = false;
 
 void (*skip_statement_hook)() = nullptr;
 

@@ -150,9 +150,6 @@ extern void (*skip_statement_hook)();
 // "FILE:LINE:COL: error: TEXT".
 enum class DiagFormat : int { Zarb, Gnu };
 extern DiagFormat diag_format;
-// --lint: the checks for mistakes that give wrong logic without any other
-// message are made, and report warnings.
-extern bool lint_checks;
 
 // A message of the one-line form without a column: "FILE:LINE: error: TEXT"
 // (the preprocessor knows lines only), "FILE: error: TEXT" when line is 0,

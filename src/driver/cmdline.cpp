@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <string>
 #include "base/diag.h"
+#include "base/lint.h"
 #include "base/files.h"
 #include "base/run.h"
 #include "driver/run.h"

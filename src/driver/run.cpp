@@ -10,6 +10,7 @@
 #include "base/mem.h"
 #include "base/run.h"
 #include "base/settings.h"
+#include "builtins/lint.h"
 #include "cells/cell.h"
 #include "cells/levels.h"
 #include "interp/decl.h"
@@ -123,6 +124,7 @@ void pass2() {
         source::next_token();
         if (cells::cond_depth != 0) internal_error(403);
     }
+    builtins::lint_after_run();
 }
 
 [[noreturn]] void end_of_run() {
