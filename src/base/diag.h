@@ -145,6 +145,17 @@ void note_file(const char* name, const char* format);
 // it while checking; the tokenizer installs it when the store is loaded.
 extern void (*skip_statement_hook)();
 
+// How reports are written: zarb's own position lines (the default) or one
+// line per message in the form editors and CI read,
+// "FILE:LINE:COL: error: TEXT".
+enum class DiagFormat : int { Zarb, Gnu };
+extern DiagFormat diag_format;
+
+// A message of the one-line form without a column: "FILE:LINE: error: TEXT"
+// (the preprocessor knows lines only), "FILE: error: TEXT" when line is 0,
+// "zarb: error: TEXT" when file is null too.
+void print_gnu_line(const char* file, int line, Severity severity, const char* text);
+
 void report(Msg msg, Severity severity, const SrcPos* pos);
 void report_d(long value, Msg msg, Severity severity, const SrcPos* pos);
 void report_s(const char* text, Msg msg, Severity severity, const SrcPos* pos);

@@ -2,6 +2,7 @@
 // line.  The last character of each part belongs to element 0, so the most
 // significant element, read as a number, comes first.
 #include "builtins/pla.h"
+#include "builtins/lint.h"
 
 #include <algorithm>
 #include <array>
@@ -159,8 +160,8 @@ struct Sink {
     }
 };
 
-// The variable that an input element stands for: a signal's number, or the
-// variable of a value that is exactly one positive literal; -1 for none.
+}  // namespace
+
 int input_variable(const Cell* c) {
     if (c->type == cells::VT_SIGNAL) return c->count;
     if (c->type != cells::VT_LOGIC || (c->vflags & cells::VF_DC)) return -1;
@@ -175,6 +176,8 @@ int input_variable(const Cell* c) {
     }
     return var;
 }
+
+namespace {
 
 // One sorted column of a PLA: its cube list, read from the head on, and the
 // mark it puts at its output's character.
@@ -659,6 +662,7 @@ Cell* builtin_writepla(ArgFrame& frame) {
     if (check_inputs(frame, 1)) return nullptr;
     if (base::verbose) base::out_text(stdout, "writing pla data file\n");
     const Cell* out = frame.args[2];
+    lint_input_group(frame.args[1], out->elems, &frame.arg_pos[1]);
     pla_write(n, base::out_files[n], frame.args[1], out->elems, out->count, PLA_HEADER);
     return int_result(0);
 }

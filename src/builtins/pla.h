@@ -27,6 +27,10 @@ cells::Cell* pla_read(int file_no, FILE* f, const char* file_name, const cells::
 void pla_write(int stream_no, FILE* f, const cells::Cell* inputs, const cells::ListNode* outputs, int no,
                int mode);
 
+// The variable that an input element stands for: a signal's number, or the
+// variable of a value that is exactly one positive literal; -1 for none.
+int input_variable(const cells::Cell* c);
+
 // The cells of every variable that the values depend on, in increasing
 // variable number, as a signal group whose elements are borrowed.
 cells::Cell* support_group(const cells::ListNode* values);

@@ -123,6 +123,12 @@ void logic_commit(Cell* cell);
 void logic_pair_to_main(Cell* cell);
 void level_unlink(Cell* cell);
 int logic_has_dc(Cell* cell);
+// A Boolean variable that has never been given any value: don't-care
+// everywhere and in no condition's list.
+inline bool never_assigned(const Cell* c) {
+    return (c->vflags & VF_DC) && !(c->vflags & (VF_TAGGED | VF_LINKED)) && logic::bf_empty(c->on) &&
+           c->off->list && c->off->list->count == 0;
+}
 void logic_prefer_smaller(Cell* cell);
 
 Cell* int_to_logic(const Cell* cell);

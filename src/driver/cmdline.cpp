@@ -5,7 +5,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
+#include <string>
 #include "base/diag.h"
+#include "base/lint.h"
 #include "base/files.h"
 #include "base/outputs.h"
 #include "base/run.h"
@@ -54,6 +57,26 @@ char* copy_name(const char* name) {
     return copy;
 }
 
+}  // namespace
+
+void command_line_error(FILE* stream, const char* text) {
+    if (diag_format == DiagFormat::Gnu) {
+        FILE* keep = error_stream;
+        error_stream = stream;
+        print_gnu_line(nullptr, 0, Severity::AbandonStatement, text);
+        error_stream = keep;
+    } else {
+        out_format(stream, "%s\n", text);
+    }
+    exit_run(2);
+}
+
+void cannot_open(FILE* stream, const char* name) {
+    command_line_error(stream, (std::string("error trying to open file ") + name).c_str());
+}
+
+namespace {
+
 void option_trace(const char* name) {
     trace_on = true;
     if (*name == '\0') {
@@ -61,17 +84,11 @@ void option_trace(const char* name) {
         return;
     }
     trace_stream = open_output(name, OutputRole::Trace);
-    if (!trace_stream) {
-        out_format(error_stream, "error trying to open file %s\n", name);
-        exit_run(2);
-    }
+    if (!trace_stream) cannot_open(error_stream, name);
 }
 
 void option_list(const char* name) {
-    if (!open_list_output(name)) {
-        out_format(stderr, "error trying to open file %s\n", name);
-        exit_run(2);
-    }
+    if (!open_list_output(name)) cannot_open(stderr, name);
 }
 
 void option_data(const char* name) {
@@ -88,10 +105,7 @@ void option_minlevel(const char* text) {
     char* end = nullptr;
     long m = std::strtol(text, &end, 10);
     if (end == text) return;  // no integer: the setting keeps its value
-    if (m < -1) {
-        out_text(error_stream, "M param error\n");
-        exit_run(2);
-    }
+    if (m < -1) command_line_error(error_stream, "M param error");
     settings::default_minlevel = m > 62 ? 62 : static_cast<int>(m);
 }
 
@@ -107,9 +121,11 @@ void read_options(const char* arg) {
             case 'D': option_data(value); return;
             case 'I': copy_cut(include_path, value); return;
             case 'M': option_minlevel(value); return;
-            default:
-                out_format(error_stream, "illegal option %c\n", letter);
-                exit_run(2);
+            default: {
+                char text[] = "illegal option ?";
+                text[sizeof text - 2] = letter;
+                command_line_error(error_stream, text);
+            }
         }
     }
 }
@@ -203,9 +219,19 @@ void keep_input_names(int argc, char** argv) {
 void answer_help_and_version(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         Argument a = read_argument(argc, argv, i);
-        if (a.kind != Argument::Word || !a.word->ends_run) continue;
+        if (a.kind != Argument::Word || a.word->when != OptionWord::EndsRun) continue;
         a.word->apply(a.value);
         close_and_exit(0);
+    }
+}
+
+// The words that shape the messages (--diagnostics, --lint) act before every
+// other argument, so that the messages about the command line itself come in
+// the form asked for.
+void apply_early_words(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        Argument a = read_argument(argc, argv, i);
+        if (a.kind == Argument::Word && a.word->when == OptionWord::Early) a.word->apply(a.value);
     }
 }
 
@@ -220,7 +246,7 @@ void print_long_help() {
         char left[40];
         std::snprintf(left, sizeof left, "--%s%s%s", w.word, w.value_name ? " " : "",
                       w.value_name ? w.value_name : "");
-        out_format(stdout, "%-22s %s\n", left, w.help);
+        out_format(stdout, "%-24s %s\n", left, w.help);
     }
 }
 
@@ -234,12 +260,13 @@ void read_command_line(int argc, char** argv) {
         exit_run(0);
     }
     answer_help_and_version(argc, argv);
+    apply_early_words(argc, argv);
     keep_input_names(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         Argument a = read_argument(argc, argv, i);
         if (a.kind == Argument::Word) {
-            a.word->apply(a.value);
+            if (a.word->when == OptionWord::InOrder) a.word->apply(a.value);
         } else if (a.kind == Argument::Letters) {
             read_options(arg);
         } else if (source_name[0] == '\0' && !source_file) {

@@ -1,9 +1,14 @@
 // The table of option words and what each one does.
 #include "driver/option_words.h"
 
-#include <cstdio>
+#include <strings.h>
 
+#include <cstdio>
+#include <string>
+
+#include "base/diag.h"
 #include "base/files.h"
+#include "base/lint.h"
 #include "base/run.h"
 #include "sim/vcd.h"
 
@@ -16,9 +21,20 @@ namespace driver {
 namespace {
 
 void word_vcd(const char* name) {
-    if (!sim::vcd_open(name)) {
-        base::out_format(base::error_stream, "error trying to open file %s\n", name);
-        base::exit_run(2);
+    if (!sim::vcd_open(name)) cannot_open(base::error_stream, name);
+}
+
+void word_lint(const char*) { base::lint_checks = true; }
+
+void word_diagnostics(const char* format) {
+    if (strcasecmp(format, "gnu") == 0) {
+        base::diag_format = base::DiagFormat::Gnu;
+    } else if (strcasecmp(format, "zarb") == 0) {
+        base::diag_format = base::DiagFormat::Zarb;
+    } else {
+        std::string text = std::string("unknown diagnostics format '") + format +
+                           "': write --diagnostics=gnu or --diagnostics=zarb";
+        command_line_error(base::error_stream, text.c_str());
     }
 }
 
@@ -29,9 +45,15 @@ void word_version(const char*) { base::out_text(stdout, "zarb " ZARB_VERSION "\n
 }  // namespace
 
 const OptionWord option_words[] = {
-    {"vcd", "FILE", "record the simulation as a value change dump in FILE", word_vcd, false},
-    {"help", nullptr, "print this list and stop", word_help, true},
-    {"version", nullptr, "print the name and version of zarb and stop", word_version, true},
+    {"vcd", "FILE", "record the simulation as a value change dump in FILE", word_vcd,
+     OptionWord::InOrder},
+    {"diagnostics", "gnu|zarb", "messages as FILE:LINE:COL: error: TEXT (gnu) or as usual (zarb)",
+     word_diagnostics, OptionWord::Early},
+    {"lint", nullptr, "warn about mistakes that give wrong logic without a message", word_lint,
+     OptionWord::Early},
+    {"help", nullptr, "print this list and stop", word_help, OptionWord::EndsRun},
+    {"version", nullptr, "print the name and version of zarb and stop", word_version,
+     OptionWord::EndsRun},
 };
 const int option_word_count = sizeof option_words / sizeof option_words[0];
 

@@ -2,6 +2,8 @@
 // and the end-of-run checks.
 #include "driver/run.h"
 
+#include "driver/option_words.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +13,7 @@
 #include "base/outputs.h"
 #include "base/run.h"
 #include "base/settings.h"
+#include "builtins/lint.h"
 #include "cells/cell.h"
 #include "cells/levels.h"
 #include "interp/decl.h"
@@ -57,11 +60,9 @@ void settle() {
             report_s(refused, Msg::OutputFileOpen, Severity::Fatal, nullptr);
             break;
         case OutputRole::List:
-            out_format(stderr, "error trying to open file %s\n", refused);
-            break;
+            cannot_open(stderr, refused);
         default:
-            out_format(error_stream, "error trying to open file %s\n", refused);
-            break;
+            cannot_open(error_stream, refused);
     }
     exit_run(2);
 }
@@ -145,6 +146,7 @@ void pass2() {
         source::next_token();
         if (cells::cond_depth != 0) internal_error(403);
     }
+    builtins::lint_after_run();
 }
 
 [[noreturn]] void end_of_run() {

@@ -7,6 +7,7 @@
 
 #include "base/diag.h"
 #include "base/run.h"
+#include "builtins/lint.h"
 #include "interp/cond.h"
 #include "interp/expr.h"
 #include "interp/ops.h"
@@ -36,11 +37,6 @@ void release_pair(Cell* c) {
     bf_release(c->pair_off);
     c->pair_on = c->pair_off = nullptr;
     c->vflags &= ~VF_PAIR_DC;
-}
-
-bool fresh(const Cell* c) {
-    return (c->vflags & VF_DC) && !(c->vflags & (VF_TAGGED | VF_LINKED)) && logic::bf_empty(c->on) &&
-           c->off->list && c->off->list->count == 0;
 }
 
 // A variable assigned again and again (in a loop, under conditions) would
@@ -120,7 +116,7 @@ int assign_logic(Cell* target, Cell* value, int mode, int element_no) {
         if (target->vflags & VF_LINKED) level_unlink(target);
         release_pair(target);
         flags = static_cast<std::uint16_t>(merge(target, value, conflict));
-    } else if (fresh(target) ||
+    } else if (never_assigned(target) ||
                ((target->vflags & VF_TAGGED) && (target->vflags & VF_LEVEL) == cur_level)) {
         release_pair(target);
         int x = merge(target, value, conflict);
@@ -236,6 +232,7 @@ int assign(Cell* target, Cell* value, int mode, int element_no) {
             if (assign(tn->cell, v, mode, i)) return 1;
             if (vn) vn = vn->next;
         }
+        if (vn && element_no < 0) builtins::lint_cut_value(target, value, &op_pos);
         return 0;
     }
     int i = 0;  // a Boolean assigned to a group goes to every element

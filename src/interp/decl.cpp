@@ -10,6 +10,7 @@
 
 #include "base/diag.h"
 #include "base/run.h"
+#include "builtins/lint.h"
 #include "interp/expr.h"
 #include "interp/func.h"
 #include "base/mem.h"
@@ -110,6 +111,7 @@ void file_design_variable(int kind, Symbol* e, AttrLists& attrs) {
     using namespace interp;
     Cell* c = e->value;
     c->attrs = take_attrs(attrs);
+    builtins::lint_note_declaration(e, decl_pos);
     switch (kind) {
     case K_INPUT:
         number_variable(e);

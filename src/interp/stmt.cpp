@@ -14,6 +14,7 @@
 #include "base/files.h"
 #include "base/guards.h"
 #include "base/run.h"
+#include "builtins/lint.h"
 #include "interp/assign.h"
 #include "interp/cond.h"
 #include "interp/expr.h"
@@ -231,10 +232,13 @@ void switch_statement() {
             Cell* label = cell_new(VT_LOGIC);
             bool ok = true;
             for (;;) {
+                source::skip_blanks();
+                const source::SrcPos value_pos = cur_pos;
                 if (eval_int(false, &ctx.case_value)) {
                     ok = false;
                     break;
                 }
+                if (pass2()) builtins::lint_case_value(state, ctx.case_value, &value_pos);
                 Cell* t = state_test(state, ctx.case_value);
                 Cell* u = op_apply(label, t, OP_OR);
                 cell_free(t);

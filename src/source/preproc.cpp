@@ -519,11 +519,15 @@ void pp_finish() {
 void pp_report(const char* text, Severity severity, int line) {
     int recorded = severity == Severity::Warning ? 1 : 2;
     if (recorded > base::max_severity) base::max_severity = recorded;
-    base::note_file(reading_file_name(), "file   %s :\n");
-    if (severity != Severity::Warning) {
-        base::out_format(base::error_stream, "** error **  line: %d   %s\n", line, text);
+    if (base::diag_format == base::DiagFormat::Gnu) {
+        base::print_gnu_line(reading_file_name(), line, severity, text);
     } else {
-        base::out_format(base::error_stream, "**warning**  line: %d   %s\n", line, text);
+        base::note_file(reading_file_name(), "file   %s :\n");
+        if (severity != Severity::Warning) {
+            base::out_format(base::error_stream, "** error **  line: %d   %s\n", line, text);
+        } else {
+            base::out_format(base::error_stream, "**warning**  line: %d   %s\n", line, text);
+        }
     }
     if (severity == Severity::Fatal) base::exit_run(2);
     if (severity == Severity::AbandonStatement && !pp_discard_line()) base::exit_run(2);

@@ -1,6 +1,7 @@
 // Report texts and file lines, written to a captured diagnostics stream.
 #include <gtest/gtest.h>
 
+#include <regex.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -122,3 +123,73 @@ TEST(DiagDeathTest, ErrorsInPass2EndTheRun) {
 }
 
 }  // namespace
+
+// The one-line form: every report as "FILE:LINE:COL: severity: TEXT", with
+// the token or call the message is about; the regular expression is the
+// one editors and CI annotations use to find such lines.
+class GnuDiagTest : public DiagTest {
+protected:
+    void SetUp() override {
+        DiagTest::SetUp();
+        base::diag_format = base::DiagFormat::Gnu;
+    }
+    void TearDown() override {
+        base::diag_format = base::DiagFormat::Zarb;
+        DiagTest::TearDown();
+    }
+};
+
+TEST_F(GnuDiagTest, EveryPositionedLineNamesFileLineColumnSeverityAndToken) {
+    static char text[] = "y = writepla(1, cc) + 7;";
+    base::Segment s{nullptr, 4, 1, "d.src", nullptr, static_cast<int>(sizeof text - 1), text};
+    base::MacroOrigin use{9, 3, "main.src"};
+    static char body[] = "cc & b";
+    base::Segment m{nullptr, 2, 10, "d.src", &use, static_cast<int>(sizeof body - 1), body};
+    auto at = [](const base::Segment& seg, int col) {
+        static base::SrcPos pos;
+        pos = base::SrcPos{&seg, col};
+        return &pos;
+    };
+    base::report(Msg::UndefinedVariable, Severity::AbandonStatement, at(s, 17));
+    base::report(Msg::ParameterCount, Severity::AbandonStatement, at(s, 17));
+    base::report_c(';', Msg::CharExpected, Severity::AbandonStatement, at(s, 21));
+    base::report(Msg::CommaOrParenExpected, Severity::AbandonStatement, at(s, 23));
+    base::report(Msg::NumberTooLarge, Severity::ContinueChecking, at(s, 23));
+    base::report(Msg::GroupSizesDiffer, Severity::AbandonStatement, at(s, 1));
+    base::report_d(5, Msg::NotStabilized, Severity::Warning, at(s, 24));
+    base::report(Msg::UndefinedVariable, Severity::AbandonStatement, at(m, 10));
+    const std::string all = printed();
+    EXPECT_EQ(all,
+              "d.src:4:17: error: undefined variable 'cc'\n"
+              "d.src:4:17: error: illegal number of parameters in call of 'writepla'\n"
+              "d.src:4:21: error: ';' expected before '+'\n"
+              "d.src:4:23: error: ',' or ')' expected before '7'\n"
+              "d.src:4:23: error: number is too large '7'\n"
+              "d.src:4:1: error: different group sizes\n"
+              "d.src:4:24: warning: network did not stabilize after 5 steps\n"
+              "main.src:9:3: error: undefined variable 'cc' (in the macro text at d.src:2:10)\n");
+    regex_t editor;
+    ASSERT_EQ(regcomp(&editor, "^[^:]+:[0-9]+:[0-9]+: (error|warning): ", REG_EXTENDED | REG_NOSUB), 0);
+    std::size_t lines = 0;
+    for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = all.substr(at, end - at);
+        EXPECT_EQ(regexec(&editor, line.c_str(), 0, nullptr, 0), 0) << line;
+        ++lines;
+    }
+    regfree(&editor);
+    EXPECT_EQ(lines, 8u);
+    EXPECT_EQ(base::max_severity, 3);
+    EXPECT_EQ(base::last_file_printed[0], '\0');
+}
+
+TEST_F(GnuDiagTest, MessagesWithoutPositionNameTheSourceOrZarb) {
+    std::snprintf(base::source_name, sizeof base::source_name, "%s", "top.src");
+    base::report(Msg::IllegalValue, Severity::Warning, nullptr);
+    base::print_gnu_line("inc.h", 12, Severity::AbandonStatement, "undefined symbol");
+    base::print_gnu_line(nullptr, 0, Severity::AbandonStatement, "M param error");
+    EXPECT_EQ(printed(),
+              "top.src: warning: illegal value\n"
+              "inc.h:12: error: undefined symbol\n"
+              "zarb: error: M param error\n");
+    base::source_name[0] = '\0';
+}

@@ -38,7 +38,9 @@ protected:
 TEST_F(FilesTest, ADirectoryDoesNotOpenForReading) {
     EXPECT_EQ(base::open_read(dir_.c_str()), nullptr);
     std::string file = make("a.src", "end;\n");
-    FILE* f = base::open_read(file.c_str());
+    // Not kept as a file the run reads: its inode may come back as another
+    // test's file once this directory is gone.
+    FILE* f = base::open_read(file.c_str(), false);
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     EXPECT_EQ(base::open_read((dir_ + "/none").c_str()), nullptr);
