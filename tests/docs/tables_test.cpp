@@ -1,10 +1,12 @@
-// Checks that the editor grammars know every keyword and built-in name of
-// the program's own tables, read from the sources that define them, so that
-// a word added to a table fails here until the grammars learn it.
-// usage: docs_editors SOURCE_DIR
+// Checks that the editor grammars and the language reference know every
+// keyword and built-in name of the program's own tables, read from the
+// sources that define them, so that a word added to a table fails here
+// until the grammars and the reference learn it.
+// usage: docs_tables SOURCE_DIR
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,6 +128,36 @@ TEST(EditorGrammars, KnowEveryKeywordAndBuiltin) {
     }
 }
 
+// Whether `word` stands in `text` as a whole word (letters, digits, '_' and
+// '.' belong to words), in any letter case.
+bool has_word(const std::string& text, const std::string& word) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::string t = lower(text), w = lower(word);
+    auto in_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+    for (std::size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+        bool starts = at == 0 || !in_word(t[at - 1]);
+        bool ends = at + w.size() == t.size() || !in_word(t[at + w.size()]);
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+TEST(LanguageReference, DescribesEveryKeywordAndBuiltin) {
+    Tables t = program_tables();
+    ASSERT_FALSE(t.builtins.empty());
+    const std::string ref_path = source_dir + "/docs/language.md";
+    std::string ref = docs_test::read_file(ref_path);
+    for (const std::string& w : t.keywords)
+        EXPECT_TRUE(has_word(ref, w)) << ref_path << " never mentions the keyword \"" << w << "\"";
+    // Each built-in has a row in a table of the reference: `name(...)`.
+    for (const std::string& b : t.builtins)
+        EXPECT_NE(ref.find("| `" + b + "("), std::string::npos)
+            << ref_path << " has no table row for the built-in " << b;
+}
+
 TEST(EditorGrammars, DesignFilesAreRecognised) {
     std::string ftdetect = docs_test::read_file(source_dir + "/editors/vim/ftdetect/zarb.vim");
     EXPECT_NE(ftdetect.find("*.src"), std::string::npos);
@@ -143,7 +175,7 @@ TEST(EditorGrammars, DesignFilesAreRecognised) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: docs_editors SOURCE_DIR\n");
+        std::fprintf(stderr, "usage: docs_tables SOURCE_DIR\n");
         return 2;
     }
     source_dir = argv[1];
