@@ -9,7 +9,10 @@ FUZZ_SECONDS ?= 90
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_CHECK   ?= $(FUZZ_BUILD)/check/zarb
 
-.PHONY: all zarb demo test bench fuzz clean
+# make install: where the programs, man pages, docs and examples go.
+PREFIX     ?= /usr/local
+
+.PHONY: all zarb demo install test bench fuzz clean
 
 all: zarb
 
@@ -18,9 +21,15 @@ zarb:
 	cmake --build $(BUILD) --target zarb extmin -j $(JOBS)
 	@echo "zarb and extmin are in $(BUILD)/"
 
-demo: zarb
-	cd examples && ../$(BUILD)/zarb comparator.src
-	cd examples && ../$(BUILD)/zarb minimized.src
+# The demo shows the equations only; the build's own output goes to a log.
+demo:
+	@mkdir -p $(BUILD)
+	@$(MAKE) --no-print-directory zarb >$(BUILD)/demo-build.log 2>&1 || { cat $(BUILD)/demo-build.log; exit 1; }
+	@cd examples && ../$(BUILD)/zarb comparator.src
+	@cd examples && ../$(BUILD)/zarb minimized.src
+
+install: zarb
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The test build treats warnings as errors and runs everything under
 # AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,0 +1,2 @@
+" zarb design sources end in .src.
+autocmd BufRead,BufNewFile *.src setfiletype zarb
