@@ -163,12 +163,16 @@ void start_up() {
     stmt_executed = 0;
 }
 
-void run(int argc, char** argv) {
+void run_passes(int argc, char** argv) {
     start_up();
     read_command_line(argc, argv);
     load();
     pass1();
     pass2();
+}
+
+void run(int argc, char** argv) {
+    run_passes(argc, argv);
     end_of_run();
 }
 

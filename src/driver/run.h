@@ -9,6 +9,10 @@ void start_up();
 // the banner, the help text and every command-line error.
 void read_command_line(int argc, char** argv);
 
+// The run up to the end of the second pass: command line, loading, both
+// passes.  The run ends inside only on errors.
+void run_passes(int argc, char** argv);
+
 // The whole run: command line, loading, both passes, end of run.
 [[noreturn]] void run(int argc, char** argv);
 
