@@ -10,11 +10,15 @@
 #include "driver/run.h"
 #include "base/settings.h"
 #include "base/mem.h"
+#include "gal/device.h"
 #include "sim/vcd.h"
 
 namespace driver {
 
 using namespace base;
+
+std::string device_name;
+std::string jedec_name;
 
 namespace {
 
@@ -114,22 +118,70 @@ void read_options(const char* arg) {
     }
 }
 
-// "--vcd FILE" or "--vcd=FILE" (letters in any case): the simulation is
-// recorded as a value change dump.  Every other argument that starts with
-// "--" is read as option letters, so it stays an illegal option '-'.
-bool vcd_option(int argc, char** argv, int& i) {
+// "--WORD VALUE" or "--WORD=VALUE" with the word in any case: true when
+// argv[i] is that option, with its value (the next argument is taken).
+// Every other argument that starts with "--" is read as option letters, so
+// it stays an illegal option '-'.
+bool long_option(int argc, char** argv, int& i, const char* word, const char*& value) {
     const char* arg = argv[i];
-    const char* word = "vcd";
     if (arg[0] != '-' || arg[1] != '-') return false;
     const char* p = arg + 2;
     for (; *word; ++word, ++p)
         if (std::tolower(static_cast<unsigned char>(*p)) != *word) return false;
     if (*p != '\0' && *p != '=') return false;
-    const char* name = *p == '=' ? p + 1 : (i + 1 < argc ? argv[++i] : "");
+    value = *p == '=' ? p + 1 : (i + 1 < argc ? argv[++i] : "");
+    return true;
+}
+
+// True when the argument is a long option whose value is the next argument.
+bool takes_next_value(const char* arg) {
+    for (const char* word : {"vcd", "device", "jedec"}) {
+        int i = 0;
+        char* one[] = {const_cast<char*>(arg)};
+        const char* value = nullptr;
+        if (long_option(1, one, i, word, value)) return std::strchr(arg, '=') == nullptr;
+    }
+    return false;
+}
+
+// "--vcd FILE": the simulation is recorded as a value change dump.
+bool vcd_option(int argc, char** argv, int& i) {
+    const char* name = nullptr;
+    if (!long_option(argc, argv, i, "vcd", name)) return false;
     if (!sim::vcd_open(name)) {
         std::fprintf(error_stream, "error trying to open file %s\n", name);
         exit_run(2);
     }
+    return true;
+}
+
+// "--device NAME": the design is fitted to that GAL at the end of the run.
+bool device_option(int argc, char** argv, int& i) {
+    const char* name = nullptr;
+    if (!long_option(argc, argv, i, "device", name)) return false;
+    gal::Device dev;
+    if (!gal::find_device(name, dev)) {
+        std::fprintf(error_stream,
+                     "unknown device '%s' for --device: give GAL16V8, GAL20V8, GAL22V10, "
+                     "ATF16V8, ATF20V8 or ATF22V10 (a suffix such as GAL16V8D or ATF22V10C "
+                     "may follow)\n",
+                     name);
+        exit_run(2);
+    }
+    device_name = name;
+    return true;
+}
+
+// "--jedec FILE": the fuse map of the fit is written to FILE.
+bool jedec_option(int argc, char** argv, int& i) {
+    const char* name = nullptr;
+    if (!long_option(argc, argv, i, "jedec", name)) return false;
+    // A file that the run reads is never replaced by the fuse map.
+    if (*name == '\0' || is_input_file(name)) {
+        std::fprintf(error_stream, "error trying to open file %s\n", name);
+        exit_run(2);
+    }
+    jedec_name = name;
     return true;
 }
 
@@ -159,6 +211,10 @@ void keep_input_names(int argc, char** argv) {
     bool have_source = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        if (takes_next_value(arg)) {
+            ++i;
+            continue;
+        }
         if (arg[0] != '-') {
             if (!have_source) {
                 char name[NAME_MAX_LEN + 1];
@@ -191,7 +247,8 @@ void read_command_line(int argc, char** argv) {
     keep_input_names(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (vcd_option(argc, argv, i)) {
+        if (vcd_option(argc, argv, i) || device_option(argc, argv, i) ||
+            jedec_option(argc, argv, i)) {
         } else if (arg[0] == '-') {
             read_options(arg);
         } else if (source_name[0] == '\0' && !source_file) {
@@ -199,6 +256,13 @@ void read_command_line(int argc, char** argv) {
         } else {
             open_output(arg);
         }
+    }
+    if (!jedec_name.empty() && device_name.empty()) {
+        std::fprintf(error_stream,
+                     "--jedec %s needs --device NAME: say which GAL the fuse map is for "
+                     "(for example --device GAL22V10)\n",
+                     jedec_name.c_str());
+        exit_run(2);
     }
     if (!source_file) report(Msg::MissingSourceName, Severity::Fatal, nullptr);
     cur_output = out_files[1];

@@ -1,7 +1,13 @@
 // The run driver: the command line, loading and the two passes.
 #pragma once
+#include <string>
 
 namespace driver {
+
+// --device and --jedec: the GAL to fit the design to and the file for its
+// fuse map (empty when not given).
+extern std::string device_name;
+extern std::string jedec_name;
 
 // Start-up values of the run state.
 void start_up();

@@ -121,6 +121,27 @@ Cover minimize_exact(const Function& fn, bool complement) {
     return c;
 }
 
+Cover complement_of(const Cover& c) {
+    Space space;
+    BF* h = to_bf(c);
+    BF* n = logic::bf_not(h);
+    Cover out = from_bf(n);
+    logic::bf_release(n);
+    logic::bf_release(h);
+    return out;
+}
+
+Cover neither_of(const Cover& on, const Cover& off) {
+    Space space;
+    BF* a = to_bf(on);
+    BF* b = to_bf(off);
+    BF* both = logic::bf_or(a, b);
+    BF* n = logic::bf_not(both);
+    Cover out = from_bf(n);
+    for (BF* h : {a, b, both, n}) logic::bf_release(h);
+    return out;
+}
+
 Function substitute(const Function& fn, int var, const Cover& g) {
     const std::uint64_t bit = std::uint64_t{1} << var;
     Space space;

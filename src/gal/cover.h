@@ -20,6 +20,11 @@ Cover minimize_heuristic(const Function& f, bool complement);
 // The same with the exact minimizer (fewest product terms).
 Cover minimize_exact(const Function& f, bool complement);
 
+// The complement of a cover.
+Cover complement_of(const Cover& c);
+// The points in neither the ON cover nor the OFF cover.
+Cover neither_of(const Cover& on, const Cover& off);
+
 // f with signal var replaced by the function g (its ON cubes), in both the
 // ON and the don't-care cubes.
 Function substitute(const Function& f, int var, const Cover& g);
