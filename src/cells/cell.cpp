@@ -6,6 +6,7 @@
 #include "base/diag.h"
 #include "base/run.h"
 #include "cells/levels.h"
+#include "cells/network.h"
 #include "base/mem.h"
 
 namespace cells {
@@ -335,6 +336,7 @@ void GroupBuild::add(Cell* element) {
 
 void cells_init() {
     pools_reset();
+    sim_begun = false;
     true_cell = logic_new(bf_addref(logic::bf_one), bf_addref(logic::bf_zero), 0);
     true_cell->dflags = DF_NAMED;
     false_cell = logic_new(bf_addref(logic::bf_zero), bf_addref(logic::bf_one), 0);

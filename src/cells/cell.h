@@ -48,6 +48,11 @@ constexpr std::uint16_t DF_FLIPFLOP = 0x0020;
 constexpr std::uint16_t DF_NODE     = 0x0010;
 constexpr std::uint16_t DF_CLOCK    = 0x0008;
 constexpr std::uint16_t DF_FF_MARK  = 0x0002;  // with DF_FLIPFLOP on flip-flops and D inputs
+// On the function cells of outputs, nodes and flip-flops: something was
+// assigned to the function in the second pass, and something was assigned
+// to it after the simulation had begun (cells::sim_begun).
+constexpr std::uint16_t DF_ASSIGNED      = 0x0001;
+constexpr std::uint16_t DF_ASSIGNED_LATE = 0x0004;
 constexpr std::uint16_t DF_KIND_MASK = 0x0070; // copied to elements a group grows by
 
 struct Cell {

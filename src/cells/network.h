@@ -7,9 +7,14 @@
 namespace cells {
 
 extern int net_valid;   // 1 while the dependents lists are up to date
+// Set when the simulation records its first step; from then on a changed
+// function is marked DF_ASSIGNED_LATE as well as DF_ASSIGNED.
+extern bool sim_begun;
 
 // A simulated function changed: the dependents lists must be rebuilt when
 // the cell is an output, flip-flop, node or clock (or a group with a clock).
-void network_invalidate(const Cell* cell);
+// The function cells it reaches (the cell, a group's elements, a node's or
+// flip-flop's function cell) are marked DF_ASSIGNED.
+void network_invalidate(Cell* cell);
 
 }  // namespace cells

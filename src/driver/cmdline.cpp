@@ -21,6 +21,9 @@ namespace driver {
 
 using namespace base;
 
+std::string device_name;
+std::string jedec_name;
+
 namespace {
 
 void print_banner() {
@@ -274,6 +277,12 @@ void read_command_line(int argc, char** argv) {
         } else {
             open_output_file(arg);
         }
+    }
+    if (!jedec_name.empty() && device_name.empty()) {
+        std::string text = "--jedec " + jedec_name +
+                           " needs --device NAME: say which GAL the fuse map is for "
+                           "(for example --device GAL22V10)";
+        command_line_error(error_stream, text.c_str());
     }
     if (!source_file) report(Msg::MissingSourceName, Severity::Fatal, nullptr);
     cur_output = out_files[1];

@@ -9,6 +9,9 @@
 #include "base/diag.h"
 #include "base/files.h"
 #include "base/lint.h"
+#include "base/outputs.h"
+#include "driver/run.h"
+#include "gal/device.h"
 #include "base/run.h"
 #include "sim/vcd.h"
 
@@ -22,6 +25,25 @@ namespace {
 
 void word_vcd(const char* name) {
     if (!sim::vcd_open(name)) cannot_open(base::error_stream, name);
+}
+
+void word_device(const char* name) {
+    gal::Device dev;
+    if (!gal::find_device(name, dev)) {
+        std::string text = std::string("unknown device '") + name +
+                           "' for --device: give GAL16V8, GAL20V8, GAL22V10, ATF16V8, ATF20V8 or "
+                           "ATF22V10 (a suffix such as GAL16V8D or ATF22V10C may follow)";
+        command_line_error(base::error_stream, text.c_str());
+    }
+    device_name = name;
+}
+
+// The fuse map is written whole at the end of the run: its name is only
+// reserved here, so that it is refused when it is a file the run reads or
+// another output.
+void word_jedec(const char* name) {
+    if (!base::reserve_output(name)) cannot_open(base::error_stream, name);
+    jedec_name = name;
 }
 
 void word_lint(const char*) { base::lint_checks = true; }
@@ -46,6 +68,10 @@ void word_version(const char*) { base::out_text(stdout, "zarb " ZARB_VERSION "\n
 
 const OptionWord option_words[] = {
     {"vcd", "FILE", "record the simulation as a value change dump in FILE", word_vcd,
+     OptionWord::InOrder},
+    {"device", "NAME", "fit the design to a GAL (GAL16V8, GAL20V8, GAL22V10, ATF...)",
+     word_device, OptionWord::InOrder},
+    {"jedec", "FILE", "write the fuse map of --device's fit to FILE", word_jedec,
      OptionWord::InOrder},
     {"diagnostics", "gnu|zarb", "messages as FILE:LINE:COL: error: TEXT (gnu) or as usual (zarb)",
      word_diagnostics, OptionWord::Early},

@@ -16,6 +16,7 @@
 #include "builtins/lint.h"
 #include "cells/cell.h"
 #include "cells/levels.h"
+#include "gal/device_run.h"
 #include "interp/decl.h"
 #include "interp/func.h"
 #include "interp/plan.h"
@@ -185,14 +186,22 @@ void start_up() {
     decl_count = 0;
     stmt_parsed = 0;
     stmt_executed = 0;
+    device_name.clear();
+    jedec_name.clear();
 }
 
-void run(int argc, char** argv) {
+void run_passes(int argc, char** argv) {
     start_up();
     read_command_line(argc, argv);
     load();
     pass1();
     pass2();
+}
+
+void run(int argc, char** argv) {
+    run_passes(argc, argv);
+    if (!device_name.empty() && max_severity <= 1 && !gal::fit_to_device(device_name, jedec_name))
+        exit_run(2);
     end_of_run();
 }
 

@@ -1,0 +1,51 @@
+// Fit, report and fuse map for the run's design.
+#include "gal/device_run.h"
+
+#include "base/files.h"
+#include "base/run.h"
+#include "design/design.h"
+#include "gal/fit.h"
+#include "gal/from_design.h"
+#include "gal/fusemap.h"
+#include "gal/jedec.h"
+
+namespace gal {
+
+namespace {
+
+void say(const std::string& text) { base::out_text(stdout, text); }
+
+bool refused(const Device& dev, const std::vector<std::string>& reasons, bool writing) {
+    say("the design does not fit the " + dev.name + ":\n");
+    for (const std::string& r : reasons) say("  " + r + "\n");
+    if (writing) say("no fuse map was written\n");
+    return false;
+}
+
+}  // namespace
+
+bool fit_to_device(const std::string& device_name, const std::string& jedec_path) {
+    Device dev;
+    if (!find_device(device_name, dev)) return refused(dev, {"unknown device " + device_name}, false);
+    const design::Design d = design::build_design();
+    bool too_many = false;
+    const FitInput in = fit_input_of(d, base::source_name, too_many);
+    if (too_many)
+        return refused(dev,
+                       {"the design has more than " + std::to_string(MAX_SIGNALS) +
+                        " inputs, outputs, nodes and flip-flops that take part; the fitter "
+                        "takes at most that many"},
+                       !jedec_path.empty());
+    const Fit fit = fit_design(in, dev);
+    if (!fit.refusals.empty()) return refused(dev, fit.refusals, !jedec_path.empty());
+    if (!jedec_path.empty()) {
+        const Fuses fuses = build_fuses(fit, in, d.source_name.substr(0, 8));
+        const std::string why = write_whole_file(jedec_path, jedec_text(dev, fuses, base::source_name));
+        if (!why.empty()) return refused(dev, {"the fuse map cannot be written: " + why}, false);
+    }
+    say(fit_report(fit, in));
+    if (!jedec_path.empty()) say("fuse map written to " + jedec_path + "\n");
+    return true;
+}
+
+}  // namespace gal

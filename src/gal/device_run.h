@@ -1,0 +1,14 @@
+// The end of a run with --device: fit, report, and with --jedec the fuse
+// map written.
+#pragma once
+#include <string>
+
+namespace gal {
+
+// Fits the design of the run (after its second pass) to the named device
+// and prints the report on standard output; writes the fuse map to
+// jedec_path unless it is empty.  Every refusal is printed and nothing is
+// written then.  True when the design fitted (and the file was written).
+bool fit_to_device(const std::string& device_name, const std::string& jedec_path);
+
+}  // namespace gal
