@@ -10,6 +10,7 @@
 #include "driver/run.h"
 #include "base/settings.h"
 #include "base/mem.h"
+#include "netlist/netlist.h"
 #include "sim/vcd.h"
 
 namespace driver {
@@ -114,23 +115,50 @@ void read_options(const char* arg) {
     }
 }
 
-// "--vcd FILE" or "--vcd=FILE" (letters in any case): the simulation is
-// recorded as a value change dump.  Every other argument that starts with
-// "--" is read as option letters, so it stays an illegal option '-'.
-bool vcd_option(int argc, char** argv, int& i) {
+// "--WORD FILE" or "--WORD=FILE" (letters of WORD in any case): the file's
+// name, or null when the argument is not that option.  Every other argument
+// that starts with "--" is read as option letters, so it stays an illegal
+// option '-'.
+const char* long_option(int argc, char** argv, int& i, const char* word) {
     const char* arg = argv[i];
-    const char* word = "vcd";
-    if (arg[0] != '-' || arg[1] != '-') return false;
+    if (arg[0] != '-' || arg[1] != '-') return nullptr;
     const char* p = arg + 2;
     for (; *word; ++word, ++p)
-        if (std::tolower(static_cast<unsigned char>(*p)) != *word) return false;
-    if (*p != '\0' && *p != '=') return false;
-    const char* name = *p == '=' ? p + 1 : (i + 1 < argc ? argv[++i] : "");
+        if (std::tolower(static_cast<unsigned char>(*p)) != *word) return nullptr;
+    if (*p != '\0' && *p != '=') return nullptr;
+    return *p == '=' ? p + 1 : (i + 1 < argc ? argv[++i] : "");
+}
+
+// --vcd: the simulation is recorded as a value change dump.
+bool vcd_option(int argc, char** argv, int& i) {
+    const char* name = long_option(argc, argv, i, "vcd");
+    if (!name) return false;
     if (!sim::vcd_open(name)) {
         std::fprintf(error_stream, "error trying to open file %s\n", name);
         exit_run(2);
     }
     return true;
+}
+
+// --blif, --verilog, --testbench: netlists written at the end of the run.
+bool netlist_option(int argc, char** argv, int& i) {
+    struct Word {
+        const char* word;
+        netlist::Format format;
+    };
+    const Word words[] = {{"blif", netlist::Format::Blif},
+                          {"verilog", netlist::Format::Verilog},
+                          {"testbench", netlist::Format::Testbench}};
+    for (const Word& w : words) {
+        const char* name = long_option(argc, argv, i, w.word);
+        if (!name) continue;
+        if (!netlist::request(w.format, name)) {
+            std::fprintf(error_stream, "error trying to open file %s\n", name);
+            exit_run(2);
+        }
+        return true;
+    }
+    return false;
 }
 
 void open_source(const char* name) {
@@ -191,7 +219,7 @@ void read_command_line(int argc, char** argv) {
     keep_input_names(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (vcd_option(argc, argv, i)) {
+        if (vcd_option(argc, argv, i) || netlist_option(argc, argv, i)) {
         } else if (arg[0] == '-') {
             read_options(arg);
         } else if (source_name[0] == '\0' && !source_file) {
@@ -201,6 +229,7 @@ void read_command_line(int argc, char** argv) {
         }
     }
     if (!source_file) report(Msg::MissingSourceName, Severity::Fatal, nullptr);
+    netlist::check_requests();
     cur_output = out_files[1];
 }
 

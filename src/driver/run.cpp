@@ -18,6 +18,7 @@
 #include "interp/stmt.h"
 #include "logic/bf.h"
 #include "minimize/minimize.h"
+#include "netlist/netlist.h"
 #include "sim/kernel.h"
 #include "sim/vcd.h"
 #include "source/tokenizer.h"
@@ -173,6 +174,7 @@ void run_passes(int argc, char** argv) {
 
 void run(int argc, char** argv) {
     run_passes(argc, argv);
+    netlist::write_requested();
     end_of_run();
 }
 
