@@ -12,6 +12,7 @@
 #include "cells/levels.h"
 #include "cells/network.h"
 #include "sim/kernel.h"
+#include "sim/steps.h"
 #include "symbols/symtab.h"
 
 namespace builtins {
@@ -31,6 +32,7 @@ void clock_flipflop(Cell* ff) {
 }  // namespace
 
 Cell* builtin_eval(ArgFrame& f) {
+    sim::steps_record(sim::StepKind::Eval);
     sim::BitVec v;
     sim::sim_value(f.args[0], v);
     Cell* r = cells::cell_new(cells::VT_INT);
@@ -55,6 +57,7 @@ Cell* builtin_clockff(ArgFrame& f) {
         }
     }
     sim::sim_stabilize();
+    sim::steps_record(sim::StepKind::Clock);
     return cells::cell_new(cells::VT_INT);
 }
 

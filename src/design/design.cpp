@@ -229,6 +229,7 @@ Design build_design() {
             Cell* fc = v.kind == Kind::Output ? c : c->part;
             v.function_name = printed_name(fc);
             v.assigned = (fc->dflags & cells::DF_ASSIGNED) != 0;
+            v.assigned_after_simulation = (fc->dflags & cells::DF_ASSIGNED_LATE) != 0;
             v.function = read_function(fc, d.words, d.num_vars);
         }
         d.variables.push_back(std::move(v));

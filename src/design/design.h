@@ -95,6 +95,9 @@ struct Variable {
     // Something was assigned to the variable's function in the second pass
     // (an assignment, a PLA read, a minimization); never set for inputs.
     bool assigned = false;
+    // Something was assigned to it after the simulation had recorded its
+    // first step (values, clockff or eval).
+    bool assigned_after_simulation = false;
     // Outputs, nodes and flip-flops.
     Function function;
 

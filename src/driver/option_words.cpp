@@ -12,6 +12,7 @@
 #include "base/outputs.h"
 #include "driver/run.h"
 #include "gal/device.h"
+#include "netlist/netlist.h"
 #include "base/run.h"
 #include "sim/vcd.h"
 
@@ -46,6 +47,15 @@ void word_jedec(const char* name) {
     jedec_name = name;
 }
 
+// The netlists are written whole at the end of the run, like the fuse map.
+void netlist_word(netlist::Format format, const char* name) {
+    if (!base::reserve_output(name) || !netlist::request(format, name))
+        cannot_open(base::error_stream, name);
+}
+void word_blif(const char* name) { netlist_word(netlist::Format::Blif, name); }
+void word_verilog(const char* name) { netlist_word(netlist::Format::Verilog, name); }
+void word_testbench(const char* name) { netlist_word(netlist::Format::Testbench, name); }
+
 void word_lint(const char*) { base::lint_checks = true; }
 
 void word_diagnostics(const char* format) {
@@ -73,6 +83,11 @@ const OptionWord option_words[] = {
      word_device, OptionWord::InOrder},
     {"jedec", "FILE", "write the fuse map of --device's fit to FILE", word_jedec,
      OptionWord::InOrder},
+    {"blif", "FILE", "write the design as a BLIF model to FILE", word_blif, OptionWord::InOrder},
+    {"verilog", "FILE", "write the design as a Verilog module to FILE", word_verilog,
+     OptionWord::InOrder},
+    {"testbench", "FILE", "write a Verilog test bench that replays the simulation to FILE",
+     word_testbench, OptionWord::InOrder},
     {"diagnostics", "gnu|zarb", "messages as FILE:LINE:COL: error: TEXT (gnu) or as usual (zarb)",
      word_diagnostics, OptionWord::Early},
     {"lint", nullptr, "warn about mistakes that give wrong logic without a message", word_lint,

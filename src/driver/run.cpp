@@ -23,6 +23,7 @@
 #include "interp/stmt.h"
 #include "logic/bf.h"
 #include "minimize/minimize.h"
+#include "netlist/netlist.h"
 #include "sim/kernel.h"
 #include "sim/vcd.h"
 #include "source/tokenizer.h"
@@ -202,6 +203,7 @@ void run(int argc, char** argv) {
     run_passes(argc, argv);
     if (!device_name.empty() && max_severity <= 1 && !gal::fit_to_device(device_name, jedec_name))
         exit_run(2);
+    netlist::write_requested();
     end_of_run();
 }
 

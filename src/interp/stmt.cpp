@@ -23,6 +23,7 @@
 #include "interp/plan.h"
 #include "cells/network.h"
 #include "sim/kernel.h"
+#include "sim/steps.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
 
@@ -674,6 +675,7 @@ void values_statement() {
         op_pos = stmt_pos;
         sim::apply_next_values(sim::values_list, 1);
         sim::sim_stabilize();
+        sim::steps_record(sim::StepKind::Values);
     }
     source::skip_char();
 }

@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "cells/network.h"
 #include "logic/support.h"
+#include "sim/steps.h"
 #include "sim/vcd.h"
 #include "symbols/print_name.h"
 #include "symbols/symtab.h"
@@ -184,6 +185,7 @@ void sim_step() {
         if (c->dflags & cells::DF_FF_MARK) {
             const Cell* clock = c->part;
             bool rising = clock && (clock->net_marks & NM_VALUE) && !(clock->net_marks & NM_PREV);
+            if (v->net_marks & NM_CLOCK_REQ) steps_clocked(v);
             if ((v->net_marks & NM_CLOCK_REQ) || rising) {
                 // The transfer takes the D value of the previous step; the new
                 // D value is computed after it.

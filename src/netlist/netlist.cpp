@@ -1,0 +1,133 @@
+// The requested netlist files: their names, the checks of those names, and
+// writing them at the end of the run.
+#include "netlist/netlist.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "base/diag.h"
+#include "base/files.h"
+#include "base/run.h"
+#include "netlist/logic.h"
+#include "netlist/writers.h"
+#include "sim/steps.h"
+#include "sim/vcd.h"
+
+namespace netlist {
+
+namespace {
+
+constexpr int FORMATS = 3;
+std::string requested[FORMATS];
+const char* const option_names[FORMATS] = {"--blif", "--verilog", "--testbench"};
+
+std::string source_file_name() {
+    const char* name = base::source_name;
+    const char* slash = std::strrchr(name, '/');
+    return slash ? slash + 1 : name;
+}
+
+// Some other stream of the run writes this file.
+const char* written_by(const std::string& name) {
+    if (base::error_stream != stdout && base::is_same_file(name.c_str(), base::error_stream)) return "the -L file";
+    if (base::trace_stream && base::trace_stream != stdout && base::is_same_file(name.c_str(), base::trace_stream))
+        return "the -T file";
+    if (sim::vcd_file && base::is_same_file(name.c_str(), sim::vcd_file)) return "the --vcd file";
+    for (int i = 1; i <= base::out_count; ++i)
+        if (base::out_files[i] != stdout && base::is_same_file(name.c_str(), base::out_files[i]))
+            return "an output file of the command line";
+    return nullptr;
+}
+
+void refuse_name(int format, const std::string& name, const char* why) {
+    std::string text = std::string(option_names[format]) + " " + name + ": the file is " + why +
+                       "; name another file";
+    base::print_fatal(text.c_str());
+    base::exit_run(2);
+}
+
+// Writes through a temporary file beside the target, renamed into place
+// only when every write went well.
+bool write_file(const std::string& name, void (*write)(std::ostream&, const Netlist&), const Netlist& n) {
+    const std::string temp = name + ".zarb-tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        write(out, n);
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), name.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void write_bench(std::ostream& out, const Netlist& n) { write_testbench(out, n, sim::recorded_steps()); }
+
+void error(const std::string& text) { base::print_fatal(text.c_str()); }
+
+}  // namespace
+
+bool request(Format format, const char* name) {
+    if (!*name || base::is_input_file(name)) return false;
+    requested[static_cast<int>(format)] = name;
+    if (format == Format::Testbench) sim::steps_on = true;
+    return true;
+}
+
+void check_requests() {
+    for (int f = 0; f < FORMATS; ++f) {
+        if (requested[f].empty()) continue;
+        for (int g = 0; g < f; ++g)
+            if (requested[g] == requested[f] ||
+                (!requested[g].empty() && base::same_file_names(requested[g].c_str(), requested[f].c_str())))
+                refuse_name(f, requested[f], (std::string("also named by ") + option_names[g]).c_str());
+        if (const char* other = written_by(requested[f])) refuse_name(f, requested[f], other);
+    }
+}
+
+void write_requested() {
+    bool any = false;
+    for (const std::string& r : requested) any = any || !r.empty();
+    if (!any || base::max_severity > 1) return;
+    const design::Design d = design::build_design();
+    Netlist n{d, make_names(d), {}, false, source_file_name()};
+    for (const design::Variable& v : d.variables) n.has_ff = n.has_ff || v.kind == design::Kind::FlipFlop;
+    std::vector<std::string> loop;
+    if (!node_order(d, n.node_order, loop)) {
+        std::string names;
+        for (const std::string& s : loop) names += (names.empty() ? "'" : ", '") + s + "'";
+        error("no netlist written: the nodes " + names +
+              " read each other in a loop, which a netlist of combinational logic cannot hold; "
+              "break the loop with a flip-flop");
+        return;
+    }
+    const std::string& bench = requested[static_cast<int>(Format::Testbench)];
+    if (!bench.empty()) {
+        std::string why = sim::steps_refusal();
+        for (const design::Variable& v : d.variables)
+            if (why.empty() && v.assigned_after_simulation)
+                why = "'" + v.name + "' is assigned after the simulation began, so the netlist is not what was simulated";
+        if (!why.empty()) {
+            error("no test bench written: " + why + "; simulate the design as it stands at the end of the run");
+            return;
+        }
+    }
+    void (*const writers[FORMATS])(std::ostream&, const Netlist&) = {write_blif, write_verilog, write_bench};
+    for (int f = 0; f < FORMATS; ++f) {
+        if (requested[f].empty()) continue;
+        if (!write_file(requested[f], writers[f], n))
+            error(std::string(option_names[f]) + " " + requested[f] +
+                  ": the file could not be written; check the folder and the free space");
+    }
+}
+
+}  // namespace netlist
