@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -254,6 +255,39 @@ TEST_F(VcdTest, VectorsReadAsPrintsimPrintsThemAtEveryClock) {
     }
     // The enable held the counter once: 9 steps from 0 pass through every state.
     EXPECT_EQ(states.size(), 8u);
+}
+
+TEST_F(VcdTest, GtkwaveReadsTheSameWiresVectorsAndValues) {
+    // GTKWave's own reader judges the file: vcd2fst converts it to GTKWave's
+    // format and fst2vcd writes it back, and every change of every wire and
+    // vector must come back as written.
+    if (std::system("command -v vcd2fst >/dev/null 2>&1 && command -v fst2vcd >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "vcd2fst and fst2vcd (Debian package gtkwave) are not installed";
+    const char* design =
+        "inp car;\n"
+        "ff st[2];\n"
+        "out green, red;\n"
+        "group lights = [red, green];\n"
+        "int k;\n"
+        ".switch (st) {\n"
+        "  case 0: .if (car) jump 1; .else stay;\n"
+        "  case 1: jump 2;  case 2: .if (car) stay; .else jump 3;  case 3: jump 0;\n"
+        "}\n"
+        "green = st == 2 @ 0;\n"
+        "red = !green;\n"
+        "setparam check_sim_dc yes;\n"
+        "for (k = 1, 6) { values(car = k >= 2 & k <= 4); clockff(); }\n"
+        "end;\n";
+    ASSERT_EQ(run(design, {"--vcd", "wave.vcd"}), 0) << read("list.txt");
+    ASSERT_EQ(std::system("vcd2fst wave.vcd wave.fst >/dev/null 2>&1 && fst2vcd wave.fst >back.vcd 2>/dev/null"), 0);
+    Waveform ours, theirs;
+    ASSERT_EQ(read_vcd(read("wave.vcd"), ours), "");
+    ASSERT_EQ(read_vcd(read("back.vcd"), theirs), "") << read("back.vcd");
+    EXPECT_EQ(std::set<std::string>(theirs.wires.begin(), theirs.wires.end()),
+              std::set<std::string>(ours.wires.begin(), ours.wires.end()));
+    EXPECT_EQ(theirs.ranges, ours.ranges);
+    EXPECT_EQ(theirs.changes, ours.changes);
+    EXPECT_EQ(ours.rising("clk").size(), 6u);
 }
 
 TEST_F(VcdTest, NamesFollowTheIndexSettingsAndManyWiresGetDistinctCodes) {
