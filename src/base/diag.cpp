@@ -234,43 +234,10 @@ void print_gnu(int msg, const char* text, Severity severity, const SrcPos* pos) 
     }
 }
 
-void report_message(int msg, const char* text, Severity severity, const SrcPos* pos) {
-    if (diag_format == DiagFormat::Gnu) {
-        const int level = static_cast<int>(severity);
-        if (level > max_severity) max_severity = level;
-        print_gnu(msg, text, severity, pos);
-        if (severity == Severity::Fatal) exit_run(2);
-        if (severity == Severity::Warning) return;
-        if (pass_no == 2) exit_run(2);
-        if (severity == Severity::AbandonStatement && skip_statement_hook) skip_statement_hook();
-        return;
-    }
-    report_text(text, severity, pos);
-}
-
-}  // namespace
-
-void print_gnu_line(const char* file, int line, Severity severity, const char* text) {
-    if (!file || !*file) {
-        out_format(error_stream, "zarb: %s: %s\n", gnu_label(severity), text);
-    } else if (line <= 0) {
-        out_format(error_stream, "%s: %s: %s\n", file, gnu_label(severity), text);
-    } else {
-        out_format(error_stream, "%s:%d: %s: %s\n", file, line, gnu_label(severity), text);
-    }
-}
-
-void report_text(const char* text, Severity severity, const SrcPos* pos) {
-    if (diag_format == DiagFormat::Gnu) {
-        report_message(-1, text, severity, pos);
-        return;
-    }
-    if (severity == Severity::Fatal) {
-        print_fatal(text);
-        exit_run(2);
-    }
-    const int level = static_cast<int>(severity);
-    if (level > max_severity) max_severity = level;
+// zarb's own form: the file line when the file changes, then the position
+// line (for text from a macro, the place of its use and then the place in
+// the body).
+void print_zarb(const char* text, Severity severity, const SrcPos* pos) {
     const char* label = severity == Severity::Warning ? "warning" : " error ";
     const Segment* seg = pos ? pos->seg : nullptr;
     int col = pos ? pos->col : 0;
@@ -292,9 +259,41 @@ void report_text(const char* text, Severity severity, const SrcPos* pos) {
             out_format(error_stream, "     (line: %3d  col: %3d)    %s\n", seg->line, col, text);
         }
     }
+}
+
+// Every report ends here: msg is the message number, or -1 for a text
+// given as it is.
+void report_message(int msg, const char* text, Severity severity, const SrcPos* pos) {
+    if (severity == Severity::Fatal && diag_format == DiagFormat::Zarb) {
+        print_fatal(text);
+        exit_run(2);
+    }
+    const int level = static_cast<int>(severity);
+    if (level > max_severity) max_severity = level;
+    if (diag_format == DiagFormat::Gnu)
+        print_gnu(msg, text, severity, pos);
+    else
+        print_zarb(text, severity, pos);
+    if (severity == Severity::Fatal) exit_run(2);
     if (severity == Severity::Warning) return;
     if (pass_no == 2) exit_run(2);
     if (severity == Severity::AbandonStatement && skip_statement_hook) skip_statement_hook();
+}
+
+}  // namespace
+
+void print_gnu_line(const char* file, int line, Severity severity, const char* text) {
+    if (!file || !*file) {
+        out_format(error_stream, "zarb: %s: %s\n", gnu_label(severity), text);
+    } else if (line <= 0) {
+        out_format(error_stream, "%s: %s: %s\n", file, gnu_label(severity), text);
+    } else {
+        out_format(error_stream, "%s:%d: %s: %s\n", file, line, gnu_label(severity), text);
+    }
+}
+
+void report_text(const char* text, Severity severity, const SrcPos* pos) {
+    report_message(-1, text, severity, pos);
 }
 
 void print_fatal(const char* text) {
