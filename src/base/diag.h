@@ -5,6 +5,8 @@
 namespace base {
 
 constexpr int MESSAGE_COUNT = 109;
+// A formatted message text is cut to MESSAGE_TEXT_MAX - 1 characters.
+constexpr int MESSAGE_TEXT_MAX = 128;
 extern const char* const message_table[MESSAGE_COUNT];
 
 // The numbered messages; the number selects the text in message_table
@@ -155,6 +157,9 @@ extern DiagFormat diag_format;
 // (the preprocessor knows lines only), "FILE: error: TEXT" when line is 0,
 // "zarb: error: TEXT" when file is null too.
 void print_gnu_line(const char* file, int line, Severity severity, const char* text);
+// A report in the one-line form; msg is the message number, or -1 for a
+// text given as it is.  Only prints.
+void print_gnu_report(int msg, const char* text, Severity severity, const SrcPos* pos);
 
 void report(Msg msg, Severity severity, const SrcPos* pos);
 void report_d(long value, Msg msg, Severity severity, const SrcPos* pos);

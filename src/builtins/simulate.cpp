@@ -13,6 +13,7 @@
 #include "cells/network.h"
 #include "sim/kernel.h"
 #include "sim/steps.h"
+#include "sim/vcd.h"
 #include "symbols/symtab.h"
 
 namespace builtins {
@@ -43,6 +44,7 @@ Cell* builtin_eval(ArgFrame& f) {
 Cell* builtin_clockff(ArgFrame& f) {
     if (cells::current_cond != logic::bf_one)
         base::report_s("clockff", Msg::UnderBooleanCondition, Severity::Warning, &base::op_pos);
+    sim::vcd_event(sim::VcdCause::Clock);
     if (!cells::net_valid) sim::analyze_network();
     if (f.nargs == 0) {
         for (cells::ListNode* n = symbols::ff_list; n; n = n->next) clock_flipflop(n->cell);

@@ -24,6 +24,7 @@
 #include "cells/network.h"
 #include "sim/kernel.h"
 #include "sim/steps.h"
+#include "sim/vcd.h"
 #include "source/tokenizer.h"
 #include "symbols/symtab.h"
 
@@ -625,6 +626,7 @@ void values_statement() {
     if (!expect('(')) return;
     op_pos = stmt_pos;
     if (pass2()) {
+        sim::vcd_event(sim::VcdCause::Values);
         // The forcing of the previous statement ends here.
         if (!cells::net_valid) sim::analyze_network();
         sim::values_release();

@@ -174,8 +174,6 @@ void apply_next_values(ListNode* list, int force) {
 }
 
 void sim_step() {
-    // Values forced since the last step belong to the state before it.
-    if (vcd_file) vcd_record();
     ++sim_steps;
     ListNode* processed = pending;
     pending = nullptr;
@@ -218,13 +216,13 @@ void sim_step() {
     }
     apply_next_values(processed, 0);
     cells::nodes_free(processed);
-    if (vcd_file) vcd_record();
 }
 
 void sim_stabilize() {
     const int limit = settings::max_sim_iterations;
     for (int steps = 0; pending && steps < limit; ++steps) sim_step();
     if (pending) base::report_d(limit, Msg::NotStabilized, Severity::Warning, &base::op_pos);
+    if (vcd_file) vcd_settled();
 }
 
 void values_release() {

@@ -10,6 +10,7 @@
 
 #include "base/diag.h"
 #include "base/run.h"
+#include "child_run.h"
 
 namespace {
 
@@ -192,4 +193,69 @@ TEST_F(GnuDiagTest, MessagesWithoutPositionNameTheSourceOrZarb) {
               "inc.h:12: error: undefined symbol\n"
               "zarb: error: M param error\n");
     base::source_name[0] = '\0';
+}
+
+// Whole runs of one program with many kinds of faults in both forms: the
+// one-line form gives one line per position line of zarb's form, in the
+// same order and with the same file, line and column, and the editors'
+// regular expression finds every one of them.
+class BothFormsTest : public ChildRunTest {};
+
+TEST_F(BothFormsTest, OneLinePerMessageInTheSameOrderAtTheSamePlace) {
+    std::ofstream("defs.h") << "#define BAD a & q\n";
+    std::ofstream("body.h") << "inp a;\ny = a & d;\n";
+    std::ofstream("design.src") <<
+        "#include \"defs.h\"\n"
+        "int k, k;\n"
+        "out y, z;\n"
+        "#include \"body.h\"\n"
+        "y = a & c;\n"
+        "writepla(1, a);\n"
+        "y = a + ;\n"
+        "y = BAD;\n"
+        "k = 99999999999;\n"
+        "z = undefined_call(a);\n"
+        "y = a $ a;\n"
+        "z = b\n"
+        "end;\n";
+    ASSERT_EQ(run_child({"zarb", "design.src", "-Lzarb.txt"}), 2);
+    ASSERT_EQ(run_child({"zarb", "design.src", "-Lgnu.txt", "--diagnostics=gnu"}), 2);
+    // zarb's form: the file lines set the file of the position lines below.
+    struct Place {
+        std::string file;
+        int line;
+        int col;
+        bool warning;
+        bool operator==(const Place& o) const {
+            return file == o.file && line == o.line && col == o.col && warning == o.warning;
+        }
+    };
+    std::vector<Place> zarb_places, gnu_places;
+    std::istringstream zarb_text(read("zarb.txt"));
+    std::string file;
+    for (std::string line; std::getline(zarb_text, line);) {
+        char name[100];
+        int l, c;
+        if (std::sscanf(line.c_str(), "*** file:  %99s", name) == 1) file = name;
+        if (std::sscanf(line.c_str(), " ** error ** line: %d col: %d", &l, &c) == 2)
+            zarb_places.push_back({file, l, c, false});
+        if (std::sscanf(line.c_str(), " **warning** line: %d col: %d", &l, &c) == 2)
+            zarb_places.push_back({file, l, c, true});
+    }
+    regex_t editor;
+    ASSERT_EQ(regcomp(&editor, "^([^:]+):([0-9]+):([0-9]+): (error|warning): ", REG_EXTENDED), 0);
+    std::istringstream gnu_text(read("gnu.txt"));
+    for (std::string line; std::getline(gnu_text, line);) {
+        if (line.empty()) continue;
+        regmatch_t m[5];
+        ASSERT_EQ(regexec(&editor, line.c_str(), 5, m, 0), 0) << line;
+        auto part = [&](int i) { return line.substr(m[i].rm_so, m[i].rm_eo - m[i].rm_so); };
+        gnu_places.push_back({part(1), std::stoi(part(2)), std::stoi(part(3)), part(4) == "warning"});
+    }
+    regfree(&editor);
+    EXPECT_EQ(zarb_places.size(), 11u) << read("zarb.txt");
+    ASSERT_EQ(gnu_places.size(), zarb_places.size()) << read("zarb.txt") << read("gnu.txt");
+    for (std::size_t i = 0; i < gnu_places.size(); ++i)
+        EXPECT_TRUE(gnu_places[i] == zarb_places[i]) << "message " << i + 1 << "\n" << read("gnu.txt");
+    EXPECT_EQ(read("stderr.txt"), "\n*** errors detected ***\n");
 }
