@@ -152,10 +152,7 @@ bool netlist_option(int argc, char** argv, int& i) {
     for (const Word& w : words) {
         const char* name = long_option(argc, argv, i, w.word);
         if (!name) continue;
-        if (!netlist::request(w.format, name)) {
-            std::fprintf(error_stream, "error trying to open file %s\n", name);
-            exit_run(2);
-        }
+        netlist::request(w.format, name);
         return true;
     }
     return false;

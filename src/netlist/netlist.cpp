@@ -76,11 +76,15 @@ void error(const std::string& text) { base::print_fatal(text.c_str()); }
 
 }  // namespace
 
-bool request(Format format, const char* name) {
-    if (!*name || base::is_input_file(name)) return false;
-    requested[static_cast<int>(format)] = name;
+void request(Format format, const char* name) {
+    const int f = static_cast<int>(format);
+    if (!*name) {
+        base::print_fatal((std::string(option_names[f]) + " needs the name of the file to write").c_str());
+        base::exit_run(2);
+    }
+    if (base::is_input_file(name)) refuse_name(f, name, "one that this run reads");
+    requested[f] = name;
     if (format == Format::Testbench) sim::steps_on = true;
-    return true;
 }
 
 void check_requests() {
@@ -115,9 +119,11 @@ void write_requested() {
         std::string why = sim::steps_refusal();
         for (const design::Variable& v : d.variables)
             if (why.empty() && v.assigned_after_simulation)
-                why = "'" + v.name + "' is assigned after the simulation began, so the netlist is not what was simulated";
+                why = "'" + v.name +
+                      "' is assigned after the simulation began, so the netlist is not what was simulated; "
+                      "assign every function before the first values, clockff or eval";
         if (!why.empty()) {
-            error("no test bench written: " + why + "; simulate the design as it stands at the end of the run");
+            error("no test bench written: " + why);
             return;
         }
     }

@@ -1,6 +1,7 @@
 // The Verilog module (2001, synthesizable): the design's inputs (and clk
 // when it has flip-flops) in, its outputs and flip-flops out, nodes as
-// wires; one assign per output and node, one always block for the
+// wires (a bus of nodes split bit by bit for Verilator, whose elements
+// may read each other); one assign per output and node, one always block for the
 // registers, and an initial block that starts every register at 0 as
 // zarb's simulation does.  Bits that no function reads are gathered into a
 // wire whose name tells linters that it is meant to be unused.
@@ -81,7 +82,8 @@ void write_verilog(std::ostream& out, const Netlist& n) {
     for (std::size_t i = 0; i < ports.size(); ++i) out << "    " << ports[i] << (i + 1 < ports.size() ? ",\n" : "\n");
     out << ");\n";
     for (const Signal& s : n.names.signals)
-        if (s.kind == Kind::Node) out << "    wire " << range(s) << s.name << ";\n";
+        if (s.kind == Kind::Node)
+            out << "    wire " << range(s) << s.name << (s.bus ? " /* verilator split_var */" : "") << ";\n";
     // Variables read by some function.
     std::vector<bool> read(d.variables.size(), false);
     for (const Variable& v : d.variables)
