@@ -83,7 +83,7 @@ void write_verilog(std::ostream& out, const Netlist& n) {
     out << ");\n";
     for (const Signal& s : n.names.signals)
         if (s.kind == Kind::Node)
-            out << "    wire " << range(s) << s.name << (s.bus ? " /* verilator split_var */" : "") << ";\n";
+            out << "    wire " << range(s) << s.name << (s.elements.size() > 1 ? " /* verilator split_var */" : "") << ";\n";
     // Variables read by some function.
     std::vector<bool> read(d.variables.size(), false);
     for (const Variable& v : d.variables)
