@@ -94,6 +94,12 @@ std::vector<Design> designs() {
         if (e.path().extension() == ".src") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) all.push_back({f.stem().string(), slurp(f)});
+    // More than 32 variables (cubes of two words) and a table of 14 inputs,
+    // which Yosys reads only with -sop.
+    all.push_back({"wide", "inp a[40];\nnode n;\nff q;\nout y, w[2];\nint i;\n"
+                           "n = a[0] & a[39] | !a[33];\nq:d = n ^ q;\ny = 1;\n"
+                           "for (i = 20, 33) y = y & a[i];\nw[0] = y | n & q;\nw[1] = !a[35];\n"
+                           "values(a[0] = 1, a[39] = 1);\nclockff();\nvalues(a[33] = 1, a[0] = 0);\nclockff();\nend;\n"});
     for (unsigned seed = 1; seed <= 12; ++seed) all.push_back({"generated" + std::to_string(seed), generated_source(seed)});
     return all;
 }
