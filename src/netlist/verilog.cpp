@@ -24,13 +24,14 @@ std::string range(const Signal& s) {
 void put_statement(std::ostream& out, const std::string& head, const std::string& expr) {
     out << head;
     std::size_t col = head.size();
+    const std::string indent(head.find_first_not_of(' ') + 4, ' ');
     std::size_t from = 0;
     while (from < expr.size()) {
         std::size_t bar = expr.find(" | ", from);
         std::string piece = expr.substr(from, bar == std::string::npos ? std::string::npos : bar + 2 - from);
         if (col + piece.size() > 96 && col > head.size()) {
-            out << "\n        ";
-            col = 8;
+            out << '\n' << indent;
+            col = indent.size();
             if (!piece.empty() && piece[0] == ' ') piece.erase(0, 1);
         }
         out << piece;
