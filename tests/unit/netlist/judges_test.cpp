@@ -37,8 +37,9 @@ std::string slurp(const std::filesystem::path& p) {
 
 // Random designs: inputs, nodes that read inputs, flip-flops and earlier
 // nodes, flip-flops and outputs over all of them, some values with
-// don't-care points, some minimized, one in negative polarity, and a
-// simulation of random input values and clocks.
+// don't-care points, some minimized, some in negative polarity, and a
+// simulation of random input values and clocks, some with the don't-care
+// check on.
 std::string generated_source(unsigned seed) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -76,11 +77,13 @@ std::string generated_source(unsigned seed) {
     }
     s << "z = " << expr(nn) << ";\n";
     if (pick(4) == 0) s << "setparam default_polarity \"neg\";\n";
+    // With the check on, don't-care values are found and not compared.
+    if (pick(3) == 0) s << "setparam check_sim_dc yes;\n";
     for (int step = 0; step < 6; ++step) {
         s << "values(";
         for (int i = 0; i < ni; ++i) s << (i ? ", " : "") << "a[" << i << "] = " << pick(2);
         s << ");\n";
-        if (pick(2)) s << "clockff();\n";
+        if (pick(2)) s << (nf && pick(2) ? "clockff(q);\n" : "clockff();\n");
         if (pick(3) == 0) s << "k = eval(z);\n";
     }
     s << "end;\n";
