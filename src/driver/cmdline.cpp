@@ -184,6 +184,11 @@ void keep_input_names(int argc, char** argv) {
     bool have_source = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        // An option word takes the next argument as its file name.
+        bool word = false;
+        for (const char* w : {"vcd", "blif", "verilog", "testbench"})
+            if (!word && long_option(argc, argv, i, w)) word = true;
+        if (word) continue;
         if (arg[0] != '-') {
             if (!have_source) {
                 char name[NAME_MAX_LEN + 1];
