@@ -78,16 +78,6 @@ void keep_input_identity(const char* name) {
     if (regular_file(name, st)) keep(st.st_dev, st.st_ino);
 }
 
-bool is_same_file(const char* name, FILE* f) {
-    struct stat st;
-    return stat(name, &st) == 0 && same_open_file(f, st);
-}
-
-bool same_file_names(const char* a, const char* b) {
-    struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 bool is_input_file(const char* name) {
     struct stat st;
     if (!regular_file(name, st)) return false;

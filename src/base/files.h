@@ -22,11 +22,6 @@ void keep_input_identity(const char* name);
 // data file.
 bool is_input_file(const char* name);
 
-// True when name is an existing file and the stream is open on it.
-bool is_same_file(const char* name, FILE* f);
-// True when both names are existing files and the same file.
-bool same_file_names(const char* a, const char* b);
-
 // Checked writes.  Every write to an output, trace or diagnostics stream goes
 // through these; streams stay buffered, and the first write or flush that
 // fails ends the run with message 85, reported once.

@@ -85,12 +85,15 @@ const char* list_name = nullptr;
 char* list_buffer = nullptr;
 std::size_t list_size = 0;
 
-bool name_taken(const char* name, const NameIdentity& id) {
-    if (shared_name(name, id)) return false;
+// The output already named for the file that name leads to, or null.
+const Output* output_named(const char* name, const NameIdentity& id) {
+    if (shared_name(name, id)) return nullptr;
     for (int i = 0; i < output_count; ++i)
-        if (!shared_name(outputs[i].name, outputs[i].id) && same_target(outputs[i].id, id)) return true;
-    return false;
+        if (!shared_name(outputs[i].name, outputs[i].id) && same_target(outputs[i].id, id)) return &outputs[i];
+    return nullptr;
 }
+
+bool name_taken(const char* name, const NameIdentity& id) { return output_named(name, id) != nullptr; }
 
 bool remember(const char* name, OutputRole role, FILE* fp, const NameIdentity& id) {
     if (output_count >= OUTPUTS_MAX) return false;
@@ -186,8 +189,15 @@ bool reserve_output(const char* name, OutputRole role) {
 }
 
 bool is_output_file(const char* name) {
+    OutputRole role;
+    return is_output_file(name, role);
+}
+
+bool is_output_file(const char* name, OutputRole& role) {
     NameIdentity id = identity_of(name);
-    return name_taken(name, id);
+    const Output* out = output_named(name, id);
+    if (out) role = out->role;
+    return out != nullptr;
 }
 
 const char* settle_outputs(OutputRole& role) {

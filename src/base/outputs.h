@@ -40,8 +40,10 @@ bool open_list_output(const char* name);
 // open_output, but nothing is opened.
 bool reserve_output(const char* name, OutputRole role = OutputRole::WholeFile);
 
-// True when name is a file already named for output.
+// True when name is a file already named for output; role is then the role
+// of the output it was named for first.
 bool is_output_file(const char* name);
+bool is_output_file(const char* name, OutputRole& role);
 
 // After loading: every output named so far is checked against the files
 // that the run has read.  The first one that is such a file is left as it

@@ -16,6 +16,7 @@
 #include "base/mem.h"
 #include "driver/option_words.h"
 #include "driver/run.h"
+#include "netlist/netlist.h"
 
 namespace driver {
 
@@ -284,6 +285,7 @@ void read_command_line(int argc, char** argv) {
                            "(for example --device GAL22V10)";
         command_line_error(error_stream, text.c_str());
     }
+    netlist::check_requests();
     if (!source_file) report(Msg::MissingSourceName, Severity::Fatal, nullptr);
     cur_output = out_files[1];
 }

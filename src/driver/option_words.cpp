@@ -47,14 +47,11 @@ void word_jedec(const char* name) {
     jedec_name = name;
 }
 
-// The netlists are written whole at the end of the run, like the fuse map.
-void netlist_word(netlist::Format format, const char* name) {
-    if (!base::reserve_output(name) || !netlist::request(format, name))
-        cannot_open(base::error_stream, name);
-}
-void word_blif(const char* name) { netlist_word(netlist::Format::Blif, name); }
-void word_verilog(const char* name) { netlist_word(netlist::Format::Verilog, name); }
-void word_testbench(const char* name) { netlist_word(netlist::Format::Testbench, name); }
+// The netlists are written whole at the end of the run; their names are
+// checked once the whole command line is read (netlist::check_requests).
+void word_blif(const char* name) { netlist::request(netlist::Format::Blif, name); }
+void word_verilog(const char* name) { netlist::request(netlist::Format::Verilog, name); }
+void word_testbench(const char* name) { netlist::request(netlist::Format::Testbench, name); }
 
 void word_lint(const char*) { base::lint_checks = true; }
 

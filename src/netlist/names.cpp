@@ -67,35 +67,45 @@ Names make_names(const design::Design& d) {
     n.module = legal_identifier(d.source_name.empty() ? "design" : d.source_name);
     n.ref.resize(d.variables.size());
     n.signal_of.assign(d.variables.size(), -1);
+    // The signals: a scalar per variable, a bus per array.
+    std::vector<std::string> raw;
     std::map<std::string, int> bus_of;   // declared array name -> signal
-    std::set<std::string> taken;
-    auto unique = [&](const std::string& raw) {
-        std::string base = legal_identifier(raw);
-        std::string s = base;
-        for (int k = 2; taken.count(s); ++k) s = base + "_" + std::to_string(k);
-        taken.insert(s);
-        return s;
-    };
     for (std::size_t i = 0; i < d.variables.size(); ++i) {
         const design::Variable& v = d.variables[i];
-        if (v.index >= 0) {
-            auto it = bus_of.find(v.base);
-            if (it == bus_of.end()) {
-                Signal s{v.kind, unique(v.base), true, {}};
-                it = bus_of.emplace(v.base, static_cast<int>(n.signals.size())).first;
-                n.signals.push_back(std::move(s));
-            }
-            Signal& s = n.signals[static_cast<std::size_t>(it->second)];
-            if (s.elements.size() <= static_cast<std::size_t>(v.index))
-                s.elements.resize(static_cast<std::size_t>(v.index) + 1, -1);
-            s.elements[static_cast<std::size_t>(v.index)] = static_cast<int>(i);
-            n.signal_of[i] = it->second;
-            n.ref[i] = s.name + "[" + std::to_string(v.index) + "]";
+        int at;
+        if (v.index >= 0 && bus_of.count(v.base)) {
+            at = bus_of[v.base];
         } else {
-            n.signal_of[i] = static_cast<int>(n.signals.size());
-            n.signals.push_back(Signal{v.kind, unique(v.base), false, {static_cast<int>(i)}});
-            n.ref[i] = n.signals.back().name;
+            at = static_cast<int>(n.signals.size());
+            n.signals.push_back(Signal{v.kind, "", v.index >= 0, {}});
+            raw.push_back(v.base);
+            if (v.index >= 0) bus_of[v.base] = at;
         }
+        Signal& s = n.signals[static_cast<std::size_t>(at)];
+        const std::size_t e = v.index >= 0 ? static_cast<std::size_t>(v.index) : 0;
+        if (s.elements.size() <= e) s.elements.resize(e + 1, -1);
+        s.elements[e] = static_cast<int>(i);
+        n.signal_of[i] = at;
+    }
+    // Names that are legal already keep them; the others are made legal
+    // and take a number when their legal form is taken.
+    std::set<std::string> taken;
+    for (std::size_t k = 0; k < raw.size(); ++k)
+        if (legal_identifier(raw[k]) == raw[k]) {
+            n.signals[k].name = raw[k];
+            taken.insert(raw[k]);
+        }
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+        if (!n.signals[k].name.empty()) continue;
+        const std::string base = legal_identifier(raw[k]);
+        std::string name = base;
+        for (int m = 2; taken.count(name); ++m) name = base + "_" + std::to_string(m);
+        taken.insert(name);
+        n.signals[k].name = name;
+    }
+    for (std::size_t i = 0; i < d.variables.size(); ++i) {
+        const Signal& s = n.signals[static_cast<std::size_t>(n.signal_of[i])];
+        n.ref[i] = s.bus ? s.name + "[" + std::to_string(d.variables[i].index) + "]" : s.name;
     }
     return n;
 }

@@ -4,8 +4,9 @@
 // The rule: every character other than a letter, a digit or '_' becomes
 // '_'; a name that then starts with a digit (or is empty) gets "n_" in
 // front; a Verilog or SystemVerilog keyword, and "clk" (the clock port),
-// get '_' appended; a name that another variable took already gets "_2",
-// "_3", ... appended.  The netlists' own names (the test bench's counters,
+// get '_' appended.  A name that is legal as it stands always keeps it; a
+// name made legal whose legal form another variable has gets "_2", "_3",
+// ... appended (in declaration order).  The netlists' own names (the test bench's counters,
 // the D nets of BLIF) contain '$', which the rule never leaves in a name,
 // so they meet no design name.  An element of an array declared with an
 // index range is an element of a bus named after the array.

@@ -9,6 +9,7 @@
 
 #include "base/diag.h"
 #include "base/files.h"
+#include "base/outputs.h"
 #include "base/run.h"
 #include "netlist/logic.h"
 #include "netlist/writers.h"
@@ -29,16 +30,17 @@ std::string source_file_name() {
     return slash ? slash + 1 : name;
 }
 
-// Some other stream of the run writes this file.
+// Some other output of the run is this file.
 const char* written_by(const std::string& name) {
-    if (base::error_stream != stdout && base::is_same_file(name.c_str(), base::error_stream)) return "the -L file";
-    if (base::trace_stream && base::trace_stream != stdout && base::is_same_file(name.c_str(), base::trace_stream))
-        return "the -T file";
-    if (sim::vcd_file && base::is_same_file(name.c_str(), sim::vcd_file)) return "the --vcd file";
-    for (int i = 1; i <= base::out_count; ++i)
-        if (base::out_files[i] != stdout && base::is_same_file(name.c_str(), base::out_files[i]))
-            return "an output file of the command line";
-    return nullptr;
+    base::OutputRole role;
+    if (!base::is_output_file(name.c_str(), role)) return nullptr;
+    switch (role) {
+        case base::OutputRole::List: return "the -L file";
+        case base::OutputRole::Trace: return "the -T file";
+        case base::OutputRole::Waveform: return "the --vcd file";
+        case base::OutputRole::Equations: return "an output file of the command line";
+        default: return "named for another output";
+    }
 }
 
 void refuse_name(int format, const std::string& name, const char* why) {
@@ -76,21 +78,25 @@ void error(const std::string& text) { base::print_fatal(text.c_str()); }
 
 }  // namespace
 
-bool request(Format format, const char* name) {
-    if (!*name || base::is_input_file(name)) return false;
-    requested[static_cast<int>(format)] = name;
+void request(Format format, const char* name) {
+    const int f = static_cast<int>(format);
+    if (!*name) {
+        base::print_fatal((std::string(option_names[f]) + " needs the name of the file to write").c_str());
+        base::exit_run(2);
+    }
+    if (base::is_input_file(name)) refuse_name(f, name, "one that this run reads");
+    requested[f] = name;
     if (format == Format::Testbench) sim::steps_on = true;
-    return true;
 }
 
 void check_requests() {
     for (int f = 0; f < FORMATS; ++f) {
         if (requested[f].empty()) continue;
         for (int g = 0; g < f; ++g)
-            if (requested[g] == requested[f] ||
-                (!requested[g].empty() && base::same_file_names(requested[g].c_str(), requested[f].c_str())))
+            if (requested[g] == requested[f])
                 refuse_name(f, requested[f], (std::string("also named by ") + option_names[g]).c_str());
         if (const char* other = written_by(requested[f])) refuse_name(f, requested[f], other);
+        if (!base::reserve_output(requested[f].c_str())) refuse_name(f, requested[f], "named for another output");
     }
 }
 
@@ -115,9 +121,11 @@ void write_requested() {
         std::string why = sim::steps_refusal();
         for (const design::Variable& v : d.variables)
             if (why.empty() && v.assigned_after_simulation)
-                why = "'" + v.name + "' is assigned after the simulation began, so the netlist is not what was simulated";
+                why = "'" + v.name +
+                      "' is assigned after the simulation began, so the netlist is not what was simulated; "
+                      "assign every function before the first values, clockff or eval";
         if (!why.empty()) {
-            error("no test bench written: " + why + "; simulate the design as it stands at the end of the run");
+            error("no test bench written: " + why);
             return;
         }
     }

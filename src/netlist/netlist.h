@@ -8,9 +8,9 @@ namespace netlist {
 enum class Format { Blif, Verilog, Testbench };
 
 // The command line asks for a file; a later request for the same format
-// replaces the name.  False (with nothing remembered) when the name is
-// empty or names a file that the run reads.
-bool request(Format format, const char* name);
+// replaces the name.  An empty name, or one of a file that the run reads,
+// is reported and ends the run.
+void request(Format format, const char* name);
 // After the whole command line: the names must differ from each other and
 // from every file the run writes otherwise (the output files, -L, -T,
 // --vcd).  Prints what is wrong and ends the run when they do not.

@@ -40,7 +40,8 @@ const char* step_word(sim::StepKind k) {
 
 // The comparisons of one check: `expected` gives the value of variable i.
 template <class Expected>
-void put_checks(std::ostream& out, const Netlist& n, const std::string& when, Expected expected) {
+void put_checks(std::ostream& out, const Netlist& n, const std::string& when, const char* source,
+                Expected expected) {
     const design::Design& d = n.design;
     for (std::size_t i = 0; i < d.variables.size(); ++i) {
         const Variable& v = d.variables[i];
@@ -50,7 +51,7 @@ void put_checks(std::ostream& out, const Netlist& n, const std::string& when, Ex
         const std::string& ref = n.names.ref[i];
         out << "        if (" << ref << " !== 1'b" << e << ") begin\n"
             << "            $display(\"" << display_text(when) << ": " << display_text(v.name)
-            << " is %b, zarb's simulation had " << e << "\", " << ref << ");\n"
+            << " is %b, " << source << ' ' << e << "\", " << ref << ");\n"
             << "            errors$ = errors$ + 1;\n"
             << "        end\n";
     }
@@ -91,13 +92,17 @@ void write_testbench(std::ostream& out, const Netlist& n, const std::vector<sim:
         << "            $dumpfile(vcd$file);\n"
         << "            $dumpvars(0, dut$);\n"
         << "        end\n";
-    // The start: inputs and flip-flops 0, nodes and outputs their values there.
+    // The start: inputs and flip-flops 0, nodes and outputs their values there
+    // (not compared where they are don't-care).
     const std::vector<std::uint32_t> start = start_point(d, n.node_order);
     out << "        #1;\n";
-    put_checks(out, n, "start", [&](std::size_t i) {
+    put_checks(out, n, "start", "zarb's simulation starts from", [&](std::size_t i) {
         const Variable& v = d.variables[i];
         if (v.kind == Kind::FlipFlop) return '0';
-        return function_value(v.function, start) ? '1' : '0';
+        const design::Function& f = v.function;
+        if (f.has_dc && !design::cover_contains(f.cover, start) && !design::cover_contains(f.off, start))
+            return '-';
+        return function_value(f, start) ? '1' : '0';
     });
     out << "        #4;\n";
     // Inputs by variable number as the bench holds them.
@@ -133,7 +138,7 @@ void write_testbench(std::ostream& out, const Netlist& n, const std::vector<sim:
             if (v.kind == Kind::FlipFlop && static_cast<std::size_t>(v.number) < s.flipflops.size())
                 expected[i] = s.flipflops[static_cast<std::size_t>(v.number)];
         }
-        put_checks(out, n, when, [&](std::size_t i) { return expected[i]; });
+        put_checks(out, n, when, "zarb's simulation had", [&](std::size_t i) { return expected[i]; });
         out << "        #5;\n";
     }
     out << "        if (errors$ == 0) begin\n"

@@ -1,6 +1,7 @@
 // The Verilog module (2001, synthesizable): the design's inputs (and clk
 // when it has flip-flops) in, its outputs and flip-flops out, nodes as
-// wires; one assign per output and node, one always block for the
+// wires (a bus of nodes split bit by bit for Verilator, whose elements
+// may read each other); one assign per output and node, one always block for the
 // registers, and an initial block that starts every register at 0 as
 // zarb's simulation does.  Bits that no function reads are gathered into a
 // wire whose name tells linters that it is meant to be unused.
@@ -23,13 +24,14 @@ std::string range(const Signal& s) {
 void put_statement(std::ostream& out, const std::string& head, const std::string& expr) {
     out << head;
     std::size_t col = head.size();
+    const std::string indent(head.find_first_not_of(' ') + 4, ' ');
     std::size_t from = 0;
     while (from < expr.size()) {
         std::size_t bar = expr.find(" | ", from);
         std::string piece = expr.substr(from, bar == std::string::npos ? std::string::npos : bar + 2 - from);
         if (col + piece.size() > 96 && col > head.size()) {
-            out << "\n        ";
-            col = 8;
+            out << '\n' << indent;
+            col = indent.size();
             if (!piece.empty() && piece[0] == ' ') piece.erase(0, 1);
         }
         out << piece;
@@ -81,7 +83,8 @@ void write_verilog(std::ostream& out, const Netlist& n) {
     for (std::size_t i = 0; i < ports.size(); ++i) out << "    " << ports[i] << (i + 1 < ports.size() ? ",\n" : "\n");
     out << ");\n";
     for (const Signal& s : n.names.signals)
-        if (s.kind == Kind::Node) out << "    wire " << range(s) << s.name << ";\n";
+        if (s.kind == Kind::Node)
+            out << "    wire " << range(s) << s.name << (s.elements.size() > 1 ? " /* verilator split_var */" : "") << ";\n";
     // Variables read by some function.
     std::vector<bool> read(d.variables.size(), false);
     for (const Variable& v : d.variables)

@@ -51,14 +51,16 @@ char output_value(Cell* c) {
 void check_forced() {
     for (cells::ListNode* n = values_list; n; n = n->next)
         if (n->cell->dflags & (cells::DF_NODE | cells::DF_FLIPFLOP))
-            refuse("values sets '" + name_of(n->cell) + "', which is no input");
+            refuse("values sets '" + name_of(n->cell) +
+                   "', which is no input; a test bench can set only the inputs of the netlist");
 }
 
 void check_clocked() {
     for (cells::ListNode* n = symbols::ff_list; n; n = n->next)
         if (std::find(clocked.begin(), clocked.end(), n->cell) == clocked.end()) {
             refuse("clockff leaves flip-flop '" + name_of(n->cell) +
-                   "' unclocked while it clocks others, and the netlist has one clock for all");
+                   "' unclocked while it clocks others, and the netlist has one clock for all; "
+                   "clock every flip-flop at once for a test bench");
             break;
         }
 }
@@ -71,7 +73,8 @@ void steps_record(StepKind kind) {
     if (!steps_on) return;
     if (kind == StepKind::Values) check_forced();
     if (kind == StepKind::Clock && !clocked.empty()) check_clocked();
-    if (kind != StepKind::Eval && pending) refuse("the simulation did not settle after a step");
+    if (kind != StepKind::Eval && pending) refuse("the simulation did not settle after a step, so its values are no netlist's; "
+                                                 "let every step settle (max_sim_iterations)");
     clocked.clear();
     Step s{kind, std::string(static_cast<std::size_t>(symbols::num_vars), '-'), "",
            std::string(static_cast<std::size_t>(symbols::num_vars), '-')};

@@ -168,4 +168,17 @@ TEST_F(DesignTest, AttributesAndWhetherADeclarationSharesThem) {
     EXPECT_FALSE(find(d, "nb").attribute("w")->shared);
 }
 
+TEST_F(DesignTest, AssignmentsAfterTheSimulationBeganAreMarked) {
+    Design d = run("s.src",
+                   "inp a;\nout y, z, w;\nnode n;\n"
+                   "y = a;\nn = !a;\nvalues(a = 1);\n"
+                   "z = a;\nminimize(n);\nend;\n");
+    EXPECT_TRUE(find(d, "y").assigned);
+    EXPECT_FALSE(find(d, "y").assigned_after_simulation);
+    EXPECT_TRUE(find(d, "z").assigned_after_simulation);
+    EXPECT_TRUE(find(d, "n").assigned_after_simulation);
+    EXPECT_FALSE(find(d, "w").assigned);
+    EXPECT_FALSE(find(d, "w").assigned_after_simulation);
+}
+
 }  // namespace
