@@ -1,0 +1,272 @@
+// The playground page: the editor, the examples, the command line, Run and
+// Stop, and the panes that show what a run printed and wrote.  Every run
+// goes to the worker (worker.js), which starts a fresh zarb for it.
+import {EditorView, keymap, lineNumbers, highlightActiveLine} from '@codemirror/view';
+import {EditorState, EditorSelection} from '@codemirror/state';
+import {defaultKeymap, history, historyKeymap} from '@codemirror/commands';
+import {StreamLanguage, syntaxHighlighting, defaultHighlightStyle, bracketMatching} from '@codemirror/language';
+import {zarbMode} from './lang.js';
+import {findDiagnostics} from './diag.js';
+import {parseVcd, drawWaves} from './vcd.js';
+import {drawKmaps} from './kmap.js';
+
+const $ = (id) => document.getElementById(id);
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+const EXAMPLE_ARGS = {'traffic.src': 'traffic.src --vcd traffic.vcd'};
+
+const page = {
+  worker: null,
+  ready: false,
+  running: null, // {id, resolve}
+  nextId: 1,
+  dataFiles: {}, // name -> Uint8Array, written into every run
+  last: null,
+  readyAt: null,
+  vcd: null,
+  scale: null,
+};
+window.zarbPage = page;
+
+const editor = new EditorView({
+  state: EditorState.create({
+    doc: '',
+    extensions: [
+      lineNumbers(),
+      highlightActiveLine(),
+      history(),
+      bracketMatching(),
+      StreamLanguage.define(zarbMode),
+      syntaxHighlighting(defaultHighlightStyle),
+      keymap.of([...defaultKeymap, ...historyKeymap]),
+    ],
+  }),
+  parent: $('editor'),
+});
+page.editor = editor;
+
+// The command line split as a shell would: blanks separate, quotes group.
+function splitArgs(line) {
+  const args = [];
+  let cur = null;
+  let quote = null;
+  for (const ch of line) {
+    if (quote) {
+      if (ch === quote) quote = null;
+      else cur += ch;
+    } else if (ch === '"' || ch === "'") {
+      quote = ch;
+      cur = cur ?? '';
+    } else if (/\s/.test(ch)) {
+      if (cur !== null) args.push(cur);
+      cur = null;
+    } else {
+      cur = (cur ?? '') + ch;
+    }
+  }
+  if (cur !== null) args.push(cur);
+  if (args[0] === 'zarb') args.shift();
+  return args;
+}
+
+function setStatus(state, text) {
+  $('status').dataset.state = state;
+  $('status').textContent = text;
+}
+
+function startWorker() {
+  page.ready = false;
+  page.worker = new Worker('worker.js');
+  page.worker.onmessage = (e) => {
+    const msg = e.data;
+    if (msg.type === 'ready') {
+      page.ready = true;
+      if (page.readyAt === null) page.readyAt = performance.now();
+      $('run').disabled = false;
+      if (!page.running) setStatus('idle', 'ready');
+    } else if (msg.type === 'broken') {
+      setStatus('broken', 'the WebAssembly modules could not be loaded: ' + msg.reason);
+    } else if (msg.type === 'done' && page.running && msg.id === page.running.id) {
+      const done = page.running;
+      page.running = null;
+      $('stop').disabled = true;
+      msg.pageMs = performance.now() - done.t0;
+      show(msg);
+      done.resolve(msg);
+    }
+  };
+}
+
+// Moves the editor's cursor to a line and column (both from 1).
+function goTo(line, col) {
+  const doc = editor.state.doc;
+  const l = doc.line(Math.max(1, Math.min(line, doc.lines)));
+  const pos = Math.min(l.from + Math.max(0, col - 1), l.to);
+  editor.dispatch({selection: EditorSelection.cursor(pos), scrollIntoView: true});
+  editor.focus();
+}
+page.cursor = () => {
+  const pos = editor.state.selection.main.head;
+  const l = editor.state.doc.lineAt(pos);
+  return {line: l.number, col: pos - l.from + 1};
+};
+
+function showOutput(segments) {
+  const out = $('output');
+  out.textContent = '';
+  for (const seg of segments) {
+    const span = document.createElement('span');
+    span.className = seg.stream === 2 ? 'stderr' : 'stdout';
+    const lines = findDiagnostics(decoder.decode(seg.bytes));
+    lines.forEach((entry, i) => {
+      if (entry.at) {
+        const a = document.createElement('a');
+        a.className = 'diag';
+        a.textContent = entry.text;
+        a.dataset.line = entry.at.line;
+        a.dataset.col = entry.at.col;
+        a.title = `go to line ${entry.at.line}, column ${entry.at.col}`;
+        a.onclick = () => goTo(entry.at.line, entry.at.col);
+        span.appendChild(a);
+      } else {
+        span.appendChild(document.createTextNode(entry.text));
+      }
+      if (i + 1 < lines.length) span.appendChild(document.createTextNode('\n'));
+    });
+    out.appendChild(span);
+  }
+}
+
+function showFiles(files) {
+  const list = $('files');
+  for (const a of list.querySelectorAll('a')) URL.revokeObjectURL(a.href);
+  list.textContent = '';
+  const names = Object.keys(files).sort();
+  if (!names.length) {
+    const li = document.createElement('li');
+    li.className = 'hint';
+    li.textContent = 'this run wrote no file';
+    list.appendChild(li);
+  }
+  for (const name of names) {
+    const li = document.createElement('li');
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([files[name]], {type: 'application/octet-stream'}));
+    a.download = name.split('/').pop();
+    a.textContent = name;
+    li.appendChild(a);
+    li.appendChild(document.createTextNode(` (${files[name].length} bytes)`));
+    list.appendChild(li);
+  }
+}
+
+function fitScale() {
+  const width = $('waves').clientWidth || 600;
+  return Math.max(4, Math.min(80, (width - 160) / (page.vcd.end + 1)));
+}
+
+function showWaves() {
+  if (!page.vcd) return;
+  drawWaves($('waves'), page.vcd, page.scale);
+}
+
+function show(msg) {
+  page.last = msg;
+  showOutput(msg.segments);
+  if (msg.failure) {
+    const p = document.createElement('span');
+    p.className = 'stderr';
+    p.textContent = `\n[the run stopped: ${msg.failure}]`;
+    $('output').appendChild(p);
+  }
+  showFiles(msg.files);
+  const vcdName = Object.keys(msg.files).find((n) => n.toLowerCase().endsWith('.vcd'));
+  if (vcdName) {
+    page.vcd = parseVcd(decoder.decode(msg.files[vcdName]));
+    page.scale = fitScale();
+    showWaves();
+  } else {
+    page.vcd = null;
+    $('waves').innerHTML = '<p class="hint">Run with <code>--vcd NAME.vcd</code> to see the simulation.</p>';
+  }
+  drawKmaps($('kmaps'), decoder.decode(msg.stdout));
+  const status = msg.status === null ? 'stopped by an error' : `exit status ${msg.status}`;
+  setStatus('done', `${status}, ${msg.ms.toFixed(0)} ms`);
+}
+
+// One run of the editor's text with the command line as typed.
+page.run = () => {
+  if (page.running) return page.running.promise;
+  const files = {...page.dataFiles};
+  files[$('srcname').value.trim() || 'design.src'] = encoder.encode(editor.state.doc.toString());
+  const id = page.nextId++;
+  const run = {id, t0: performance.now()};
+  run.promise = new Promise((resolve) => (run.resolve = resolve));
+  page.running = run;
+  $('stop').disabled = false;
+  setStatus('running', 'running…');
+  const send = () => page.worker.postMessage({type: 'run', id, files, args: splitArgs($('cmdline').value)});
+  send();
+  return run.promise;
+};
+
+// Stop: the worker is ended where it is and a new one takes its place.
+page.stop = () => {
+  if (!page.running) return;
+  page.worker.terminate();
+  const run = page.running;
+  page.running = null;
+  $('stop').disabled = true;
+  $('run').disabled = true;
+  setStatus('stopped', 'stopped');
+  startWorker();
+  run.resolve(null);
+};
+
+async function loadExample(name) {
+  const text = await (await fetch('examples/' + name)).text();
+  editor.dispatch({changes: {from: 0, to: editor.state.doc.length, insert: text}});
+  $('srcname').value = name;
+  $('cmdline').value = EXAMPLE_ARGS[name] || name;
+}
+page.loadExample = loadExample;
+
+async function listExamples() {
+  const names = await (await fetch('examples/index.json')).json();
+  const select = $('examples');
+  for (const name of names) {
+    const o = document.createElement('option');
+    o.value = o.textContent = name;
+    select.appendChild(o);
+  }
+  select.onchange = () => loadExample(select.value);
+  const first = names.includes('traffic.src') ? 'traffic.src' : names[0];
+  select.value = first;
+  if (first) await loadExample(first);
+}
+
+$('run').onclick = () => page.run();
+$('stop').onclick = () => page.stop();
+$('cmdline').onkeydown = (e) => {
+  if (e.key === 'Enter' && page.ready) page.run();
+};
+$('upload').onchange = async (e) => {
+  for (const f of e.target.files) page.dataFiles[f.name] = new Uint8Array(await f.arrayBuffer());
+  e.target.value = '';
+  const names = Object.keys(page.dataFiles);
+  $('upload').parentElement.title = names.length ? 'data files: ' + names.join(', ') : '';
+  setStatus(page.ready ? 'idle' : 'loading', `data files: ${names.join(', ')}`);
+};
+$('zoomin').onclick = () => {
+  if (page.vcd) (page.scale *= 1.5), showWaves();
+};
+$('zoomout').onclick = () => {
+  if (page.vcd) (page.scale = Math.max(1, page.scale / 1.5)), showWaves();
+};
+$('zoomfit').onclick = () => {
+  if (page.vcd) (page.scale = fitScale()), showWaves();
+};
+
+startWorker();
+listExamples();
