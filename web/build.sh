@@ -27,7 +27,7 @@ if [ ! -d web/node_modules/@codemirror/view ] || [ ! -x web/node_modules/.bin/es
     (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 mkdir -p "$BUILD/gen"
-node web/words.js src "$BUILD/gen/words.js"
+node web/words.cjs src "$BUILD/gen/words.js"
 
 SITE="$BUILD/site"
 rm -rf "$SITE"

@@ -85,7 +85,7 @@ export function kmapOf(f) {
 // The positions 0..n-1 at which `inside(i)` holds, as cyclic runs
 // [first, last]; a run that goes over the end is split in two pieces that
 // keep their open sides ({from, to, openStart, openEnd}).
-function runs(n, inside) {
+export function runs(n, inside) {
   const list = [];
   for (let i = 0; i < n; ++i) {
     if (!inside(i)) continue;
@@ -111,7 +111,7 @@ function el(name, attrs, parent, text) {
 }
 const bitsText = (v, n) => (n ? v.toString(2).padStart(n, '0') : '');
 
-export function drawKmap(box, map) {
+export function drawKmap(box, map, title = map.name) {
   const CELL = 34;
   const rows = 1 << map.rowBits;
   const cols = 1 << map.colBits;
@@ -124,7 +124,7 @@ export function drawKmap(box, map) {
   figure.dataset.name = map.name;
   figure.dataset.vars = map.vars.join(' ');
   const caption = document.createElement('figcaption');
-  caption.textContent = map.name;
+  caption.textContent = title;
   figure.appendChild(caption);
   const svg = el('svg', {width: LEFT + cols * CELL + 10, height: TOP + rows * CELL + 10}, figure);
   el('text', {x: 2, y: 14, class: 'axisvars'}, svg, (rowVars.join(' ') || '') + ' \\ ' + colVars.join(' '));
@@ -178,9 +178,16 @@ export function drawKmap(box, map) {
 export function drawKmaps(box, text) {
   box.textContent = '';
   const shown = [];
-  for (const f of findFunctions(text)) {
+  const functions = findFunctions(text);
+  const seen = new Map();
+  for (const f of functions) {
     const map = kmapOf(f);
-    if (map) shown.push(drawKmap(box, map));
+    if (!map) continue;
+    // a function printed again (after a minimization, say) is told apart by its number
+    const n = (seen.get(f.name) || 0) + 1;
+    seen.set(f.name, n);
+    const again = functions.filter((g) => g.name === f.name).length > 1;
+    shown.push(drawKmap(box, map, again ? `${f.name} (print ${n})` : f.name));
   }
   if (!shown.length) box.textContent = 'No printed function of 1 to 6 variables in this run\'s output.';
   return shown;

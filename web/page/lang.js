@@ -1,6 +1,6 @@
 // Highlighting of design sources for the editor: the keyword and built-in
 // words come from the program's own tables (made at build time by
-// web/words.js), comments nest as the preprocessor reads them.
+// web/words.cjs), comments nest as the preprocessor reads them.
 import {keywords, builtins} from 'zarb-words';
 
 const KEYWORDS = new Set(keywords);
@@ -37,7 +37,7 @@ export const zarbMode = {
       const word = stream.current();
       const low = word.toLowerCase();
       if (KEYWORDS.has(low)) return 'keyword';
-      if (BUILTINS.has(word) || low === 'printf') return 'standard';
+      if (BUILTINS.has(word) || low === 'printf') return 'builtin';
       return 'variableName';
     }
     stream.next();

@@ -4,7 +4,8 @@
 import {EditorView, keymap, lineNumbers, highlightActiveLine} from '@codemirror/view';
 import {EditorState, EditorSelection} from '@codemirror/state';
 import {defaultKeymap, history, historyKeymap} from '@codemirror/commands';
-import {StreamLanguage, syntaxHighlighting, defaultHighlightStyle, bracketMatching} from '@codemirror/language';
+import {StreamLanguage, HighlightStyle, syntaxHighlighting, defaultHighlightStyle, bracketMatching} from '@codemirror/language';
+import {tags} from '@lezer/highlight';
 import {zarbMode} from './lang.js';
 import {findDiagnostics} from './diag.js';
 import {parseVcd, drawWaves} from './vcd.js';
@@ -29,6 +30,16 @@ const page = {
 };
 window.zarbPage = page;
 
+// Keywords, built-in names, comments, strings, numbers and preprocessor lines.
+const zarbStyle = HighlightStyle.define([
+  {tag: tags.keyword, color: '#7a1fa2', fontWeight: 'bold'},
+  {tag: tags.standard(tags.variableName), color: '#0b5cad'},
+  {tag: tags.comment, color: '#8a5a00', fontStyle: 'italic'},
+  {tag: tags.string, color: '#a31515'},
+  {tag: tags.number, color: '#11713a'},
+  {tag: tags.meta, color: '#555', fontWeight: 'bold'},
+]);
+
 const editor = new EditorView({
   state: EditorState.create({
     doc: '',
@@ -38,8 +49,9 @@ const editor = new EditorView({
       history(),
       bracketMatching(),
       StreamLanguage.define(zarbMode),
-      syntaxHighlighting(defaultHighlightStyle),
-      keymap.of([...defaultKeymap, ...historyKeymap]),
+      syntaxHighlighting(zarbStyle),
+      syntaxHighlighting(defaultHighlightStyle, {fallback: true}),
+      keymap.of([{key: 'Mod-Enter', run: () => (page.ready && page.run(), true)}, ...defaultKeymap, ...historyKeymap]),
     ],
   }),
   parent: $('editor'),
@@ -251,12 +263,28 @@ $('stop').onclick = () => page.stop();
 $('cmdline').onkeydown = (e) => {
   if (e.key === 'Enter' && page.ready) page.run();
 };
+// The data files go into every run's directory beside the source.
+function showDataFiles() {
+  const list = $('datafiles');
+  list.textContent = '';
+  for (const name of Object.keys(page.dataFiles).sort()) {
+    const li = document.createElement('li');
+    li.textContent = `${name} (${page.dataFiles[name].length} bytes) `;
+    const remove = document.createElement('button');
+    remove.textContent = 'remove';
+    remove.title = `leave ${name} out of the next runs`;
+    remove.onclick = () => {
+      delete page.dataFiles[name];
+      showDataFiles();
+    };
+    li.appendChild(remove);
+    list.appendChild(li);
+  }
+}
 $('upload').onchange = async (e) => {
   for (const f of e.target.files) page.dataFiles[f.name] = new Uint8Array(await f.arrayBuffer());
   e.target.value = '';
-  const names = Object.keys(page.dataFiles);
-  $('upload').parentElement.title = names.length ? 'data files: ' + names.join(', ') : '';
-  setStatus(page.ready ? 'idle' : 'loading', `data files: ${names.join(', ')}`);
+  showDataFiles();
 };
 $('zoomin').onclick = () => {
   if (page.vcd) (page.scale *= 1.5), showWaves();

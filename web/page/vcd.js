@@ -28,6 +28,8 @@ export function parseVcd(text) {
       // "x [1:0]": the range belongs to the name only when it is a range
       let ref = name[0] || id;
       if (name.length > 1 && !/^\[\d+:\d+\]$/.test(name[1])) ref = name.join('');
+      // a vector may carry its range in the name: "st[1:0]" is the bus st
+      if (size > 1) ref = ref.replace(/\[\d+:\d+\]$/, '');
       vars.push({id, name: ref, size});
       if (!changes.has(id)) changes.set(id, []);
       i = j;
@@ -100,7 +102,9 @@ export function waveRows(vcd) {
     }
     if (v.size > 1) {
       const list = vcd.changes.get(v.id);
-      rows.push(busFrom(v.name, (t) => valueAt(list, t).padStart(v.size, '0'), [v.id]));
+      // a shorter value is widened on the left: with x or z when it starts so, else with 0
+      const widen = (bits) => bits.padStart(v.size, bits[0] === 'x' || bits[0] === 'z' ? bits[0] : '0');
+      rows.push(busFrom(v.name, (t) => widen(valueAt(list, t)), [v.id]));
     } else {
       rows.push({kind: 'wire', name: v.name, segs: vcd.changes.get(v.id).map(([t, value]) => ({t, bits: value}))});
     }

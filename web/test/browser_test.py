@@ -299,7 +299,7 @@ def printed_terms(stdout, name, nth):
     return [t.strip() for t in eqs[nth].replace("\n", " ").split("|")]
 
 
-def check_extmin_and_kmap(page, opts):
+def check_extmin_and_kmap(page, opts, artefacts):
     page.set_source("dc.src", DC_DESIGN.decode(), "dc.src")
     got = page.run()
     ref = native_run(opts.zarb, opts.extmin_dir, {"dc.src": DC_DESIGN}, ["dc.src"])
@@ -339,6 +339,8 @@ def check_extmin_and_kmap(page, opts):
     wraps = page.js("""return [...document.querySelectorAll('#kmaps figure.kmap')][1]
                         .querySelectorAll('g.group')[0].querySelectorAll('rect.piece').length""")
     check("a group across the map's edge (d[0] & !d[2]) is drawn as two open pieces", wraps == 2, "pieces %s" % wraps)
+    os.makedirs(artefacts, exist_ok=True)
+    page.d.save_screenshot(os.path.join(artefacts, "kmaps.png"))
 
 
 LOOP_DESIGN = b"""int i;
@@ -368,6 +370,42 @@ def check_stop(page, opts, examples_dir):
     got = page.run()
     ref = native_run(opts.zarb, opts.extmin_dir, {"comparator.src": text}, ["comparator.src"])
     check("the run after Stop prints what native prints", same_run(got, ref) is None, same_run(got, ref) or "")
+
+
+DATA_PLA = b""".i 2
+.o 2
+1- 10
+01 01
+.e
+"""
+DATA_DESIGN = b"""inp a, b;
+out x, y;
+group gi = [a, b];
+group go = [x, y];
+readpla(1, gi, go);
+print(x, y);
+end;
+"""
+
+
+def check_data_file(page, opts):
+    with tempfile.TemporaryDirectory(prefix="zarb-web-upload-") as d:
+        path = os.path.join(d, "data.pla")
+        with open(path, "wb") as f:
+            f.write(DATA_PLA)
+        page.el("upload").send_keys(path)
+        page.wait(lambda: page.js("return 'data.pla' in zarbPage.dataFiles"), 10)
+    page.set_source("rd.src", DATA_DESIGN.decode(), "rd.src -Ddata.pla")
+    got = page.run()
+    ref = native_run(opts.zarb, opts.extmin_dir, {"rd.src": DATA_DESIGN, "data.pla": DATA_PLA},
+                     ["rd.src", "-Ddata.pla"])
+    check("an added data file is read by the run (-Ddata.pla, readpla) as natively",
+          same_run(got, ref) is None and b"x = " in got["stdout"], same_run(got, ref) or "")
+    page.d.find_element(page.By.CSS_SELECTOR, "#datafiles button").click()
+    got = page.run()
+    ref = native_run(opts.zarb, opts.extmin_dir, {"rd.src": DATA_DESIGN}, ["rd.src", "-Ddata.pla"])
+    check("a removed data file is no longer there for the next run", same_run(got, ref) is None and got["status"] == 2,
+          same_run(got, ref) or "")
 
 
 def main():
@@ -416,8 +454,9 @@ def main():
                         "< 300 ms"))
         check_waveform(page, opts, opts.examples, opts.artefacts)
         check_diagnostics(page, opts)
-        check_extmin_and_kmap(page, opts)
+        check_extmin_and_kmap(page, opts, opts.artefacts)
         check_stop(page, opts, opts.examples)
+        check_data_file(page, opts)
     finally:
         driver.quit()
         server.close()

@@ -1,12 +1,12 @@
 // Reads the keyword tables of the tokenizer and the built-in table of the
 // dispatcher and writes them as a JS module for the editor's highlighting,
 // so the page colours exactly the words the program knows.
-//   node web/words.js SRC_DIR OUT.js
+//   node web/words.cjs SRC_DIR OUT.js
 const fs = require('fs');
 const path = require('path');
 const [src, out] = process.argv.slice(2);
 if (!src || !out) {
-  console.error('usage: node web/words.js SRC_DIR OUT.js');
+  console.error('usage: node web/words.cjs SRC_DIR OUT.js');
   process.exit(2);
 }
 
@@ -26,7 +26,7 @@ for (const w of words) builtins.delete(w);
 const sorted = (s) => JSON.stringify([...s].sort(), null, 0);
 fs.writeFileSync(
   out,
-  '// Made by web/words.js from the program\'s tables; do not edit.\n' +
+  '// Made by web/words.cjs from the program\'s tables; do not edit.\n' +
     'export const keywords = ' + sorted(words) + ';\n' +
     'export const builtins = ' + sorted(builtins) + ';\n',
 );
