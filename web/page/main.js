@@ -110,11 +110,23 @@ function startWorker() {
   };
 }
 
+// The offset in `text` of the column `col` (from 1) as zarb counts
+// columns: a tab goes on to the next multiple of 8.
+function offsetOfColumn(text, col) {
+  let at = 1;
+  for (let i = 0; i < text.length; ++i) {
+    const next = text[i] === '\t' ? (Math.floor((at - 1) / 8) + 1) * 8 + 1 : at + 1;
+    if (col < next) return i;
+    at = next;
+  }
+  return text.length;
+}
+
 // Moves the editor's cursor to a line and column (both from 1).
 function goTo(line, col) {
   const doc = editor.state.doc;
   const l = doc.line(Math.max(1, Math.min(line, doc.lines)));
-  const pos = Math.min(l.from + Math.max(0, col - 1), l.to);
+  const pos = l.from + offsetOfColumn(l.text, col);
   editor.dispatch({selection: EditorSelection.cursor(pos), scrollIntoView: true});
   editor.focus();
 }

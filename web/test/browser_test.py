@@ -205,7 +205,9 @@ def check_waveform(page, opts, examples_dir, artefacts):
     check("traffic --vcd: the run writes the same traffic.vcd as native",
           got["files"].get("traffic.vcd") == ref["files"].get("traffic.vcd") is not None)
     vcd = ref["files"]["traffic.vcd"].decode()
-    signals = re.findall(r"^\$var \S+ \d+ \S+ (\S+)(?: \[\d+:\d+\])? \$end", vcd, re.M)
+    # a vector's range, apart or written onto its name, is not part of the signal's name
+    signals = [re.sub(r"\[\d+:\d+\]$", "", name)
+               for name in re.findall(r"^\$var \S+ \d+ \S+ (\S+)(?: \[\d+:\d+\])? \$end", vcd, re.M)]
     rows = page.js("return [...document.querySelectorAll('#waves g.row')].map(g => g.dataset.name)")
     missing = [s for s in signals if s not in rows]
     check("traffic --vcd: the waveform pane has a row for every signal of the dump (%d)" % len(signals),
@@ -240,6 +242,7 @@ int x
 x = 3;
 #define M a & zz
 b = M;
+\tb = a & \t q;
 end;
 """
 
@@ -258,11 +261,16 @@ def check_diagnostics(page, opts):
     links = page.d.find_elements(page.By.CSS_SELECTOR, "#output a.diag")
     check("every diagnostic of the output is a link (%d places)" % len(places), len(links) == len(places),
           "links: %s" % [a.text for a in links])
+    source_lines = ERROR_DESIGN.decode().split("\n")
     for link, (line, col) in zip(reversed(links), reversed(places)):
+        # zarb counts a tab up to the next multiple of 8: the character meant
+        # is the one whose expanded start is that column
+        text = source_lines[line - 1]
+        char = next(i for i in range(len(text) + 1) if len(text[:i].expandtabs(8)) >= col - 1) + 1
         link.click()
         at = page.js("return zarbPage.cursor()")
-        check("clicking '%s' puts the cursor on line %d, column %d" % (link.text.strip(), line, col),
-              (at["line"], at["col"]) == (line, col), "cursor at %s" % at)
+        check("clicking '%s' puts the cursor on line %d, character %d" % (link.text.strip(), line, char),
+              (at["line"], at["col"]) == (line, char), "cursor at %s" % at)
 
 
 DC_DESIGN = b"""/* d is 0 to 15; f is given on some codes only */
