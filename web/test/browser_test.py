@@ -178,6 +178,7 @@ def check_examples(page, opts, examples_dir):
               % (name, cmdline), why is None, why or "")
         again = page.run()
         check("example %s: a second run prints the same" % name, same_run(again, ref) is None)
+        second_runs.append((name, got["pageMs"]))
         second_runs.append((name, again["pageMs"]))
     return second_runs
 
@@ -229,6 +230,11 @@ def check_waveform(page, opts, examples_dir, artefacts):
     after = page.js("return document.querySelector('#waves svg').getAttribute('width')")
     check("waveform zoom: + widens the drawing", float(after) > float(before), "%s -> %s" % (before, after))
     page.el("zoomfit").click()
+    # the picture shows the design's code rather than its opening comment
+    page.js("""const v = zarbPage.editor, doc = v.state.doc;
+               let n = 1; while (n < doc.lines && !/^inp /.test(doc.line(n).text)) ++n;
+               v.dispatch({effects: v.constructor.scrollIntoView(doc.line(n).from, {y: 'start'})});""")
+    time.sleep(0.2)
     os.makedirs(artefacts, exist_ok=True)
     shot = os.path.join(artefacts, "playground.png")
     page.d.save_screenshot(shot)
@@ -456,10 +462,11 @@ def main():
     try:
         page = Page(driver, server.url)
         figures.append(("page interactive after load", "%.0f ms" % page.ready_ms, "< 1000 ms"))
-        second = check_examples(page, opts, opts.examples)
-        slowest = max(second, key=lambda x: x[1])
-        figures.append(("slowest second run of a shipped example (%s)" % slowest[0], "%.0f ms" % slowest[1],
-                        "< 300 ms"))
+        runs = check_examples(page, opts, opts.examples)
+        figures.append(("the page's first run (%s)" % runs[0][0], "%.0f ms" % runs[0][1], "-"))
+        slowest = max(runs[1:], key=lambda x: x[1])
+        figures.append(("slowest later run of a shipped example (%s, of %d)" % (slowest[0], len(runs) - 1),
+                        "%.0f ms" % slowest[1], "< 300 ms"))
         check_waveform(page, opts, opts.examples, opts.artefacts)
         check_diagnostics(page, opts)
         check_extmin_and_kmap(page, opts, opts.artefacts)
