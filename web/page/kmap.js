@@ -3,6 +3,8 @@
 // "1(f) = ...;" "0(f) = ...;" of a function with don't-care points) over at
 // most six variables becomes a map with Gray-coded rows and columns, its
 // don't-care cells marked, and each product term drawn as a coloured group.
+import {svgElement} from './svg.js';
+
 export const MAX_VARS = 6;
 
 const EQUATION = /^([^\s=;]+) = ([^;]*);/gm;
@@ -101,14 +103,7 @@ export function runs(n, inside) {
 }
 
 const COLOURS = ['#d62728', '#1f77b4', '#2ca02c', '#9467bd', '#ff7f0e', '#17becf', '#e377c2', '#8c564b', '#bcbd22'];
-const SVG = 'http://www.w3.org/2000/svg';
-function el(name, attrs, parent, text) {
-  const e = document.createElementNS(SVG, name);
-  for (const [k, v] of Object.entries(attrs)) e.setAttribute(k, v);
-  if (text !== undefined) e.textContent = text;
-  if (parent) parent.appendChild(e);
-  return e;
-}
+const el = svgElement;
 const bitsText = (v, n) => (n ? v.toString(2).padStart(n, '0') : '');
 
 export function drawKmap(box, map, title = map.name) {
@@ -175,19 +170,26 @@ export function drawKmap(box, map, title = map.name) {
   return figure;
 }
 
-export function drawKmaps(box, text) {
+// Maps of the functions printed in each of `sources` ({label, text}: the
+// standard output has no label, a file the run wrote its name).
+export function drawKmaps(box, sources) {
   box.textContent = '';
   const shown = [];
-  const functions = findFunctions(text);
-  const seen = new Map();
-  for (const f of functions) {
-    const map = kmapOf(f);
-    if (!map) continue;
-    // a function printed again (after a minimization, say) is told apart by its number
-    const n = (seen.get(f.name) || 0) + 1;
-    seen.set(f.name, n);
-    const again = functions.filter((g) => g.name === f.name).length > 1;
-    shown.push(drawKmap(box, map, again ? `${f.name} (print ${n})` : f.name));
+  for (const {label, text} of sources) {
+    const functions = findFunctions(text);
+    const seen = new Map();
+    for (const f of functions) {
+      const map = kmapOf(f);
+      if (!map) continue;
+      // a function printed again (after a minimization, say) is told apart by its number
+      const n = (seen.get(f.name) || 0) + 1;
+      seen.set(f.name, n);
+      const again = functions.filter((g) => g.name === f.name).length > 1;
+      const title = (again ? `${f.name} (print ${n})` : f.name) + (label ? ` in ${label}` : '');
+      const figure = drawKmap(box, map, title);
+      figure.dataset.source = label || '';
+      shown.push(figure);
+    }
   }
   if (!shown.length) box.textContent = 'No printed function of 1 to 6 variables in this run\'s output.';
   return shown;

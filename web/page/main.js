@@ -214,7 +214,10 @@ function show(msg) {
     page.vcd = null;
     $('waves').innerHTML = '<p class="hint">Run with <code>--vcd NAME.vcd</code> to see the simulation.</p>';
   }
-  drawKmaps($('kmaps'), decoder.decode(msg.stdout));
+  // equations may also go to output files (zarb design.src out.eqn, open_outfile)
+  const texts = Object.keys(msg.files).filter((n) => n !== vcdName && !n.startsWith('zarbdat.')).sort()
+    .map((n) => ({label: n, text: decoder.decode(msg.files[n])}));
+  drawKmaps($('kmaps'), [{label: '', text: decoder.decode(msg.stdout)}, ...texts]);
   const status = msg.status === null ? 'stopped by an error' : `exit status ${msg.status}`;
   setStatus('done', `${status}, ${msg.ms.toFixed(0)} ms`);
 }

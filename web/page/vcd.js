@@ -2,6 +2,7 @@
 // wire as a trace and every bus (a vector variable, or the wires name[0],
 // name[1], ... of one group when the dump has no vector of that name) as
 // segments labelled with their value, under a time axis.
+import {svgElement} from './svg.js';
 
 // {vars: [{id, name, size}], changes: Map(id -> [[time, value]]), end}
 export function parseVcd(text) {
@@ -112,14 +113,7 @@ export function waveRows(vcd) {
   return rows;
 }
 
-const SVG = 'http://www.w3.org/2000/svg';
-function el(name, attrs, parent, text) {
-  const e = document.createElementNS(SVG, name);
-  for (const [k, v] of Object.entries(attrs)) e.setAttribute(k, v);
-  if (text !== undefined) e.textContent = text;
-  if (parent) parent.appendChild(e);
-  return e;
-}
+const el = svgElement;
 
 // Draws `rows` into `box` at `scale` pixels per time unit.
 export function drawWaves(box, vcd, scale) {

@@ -241,6 +241,19 @@ def check_waveform(page, opts, examples_dir, artefacts):
     print("       screenshot: " + shot)
 
 
+def check_written_equations(page, opts, examples_dir):
+    with open(os.path.join(examples_dir, "eqn_file.src"), "rb") as f:
+        text = f.read()
+    page.choose_example("eqn_file.src", text.decode())
+    got = page.run()
+    eqn = got["files"].get("eqn_file.eqn", b"").decode()
+    names = re.findall(r"^(\S+) = ", eqn, re.M)
+    maps = page.js("""return [...document.querySelectorAll('#kmaps figure.kmap')]
+                      .map(f => [f.dataset.source, f.dataset.name, f.dataset.vars])""")
+    check("equations written to a file (eqn_file.eqn: %s) get their Karnaugh maps too" % " ".join(names),
+          bool(names) and maps == [["eqn_file.eqn", n, "cin b a"] for n in names], "maps %s" % maps)
+
+
 ERROR_DESIGN = b"""inp a;
 out b;
 b = a & c;
@@ -319,7 +332,7 @@ def check_extmin_and_kmap(page, opts, artefacts):
     ref = native_run(opts.zarb, opts.extmin_dir, {"dc.src": DC_DESIGN}, ["dc.src"])
     check("extmin(f) in the page gives the equations of the native run with extmin on PATH",
           same_run(got, ref) is None and b"calling program extmin" in got["stderr"], same_run(got, ref) or "")
-    maps = page.js("""return [...document.querySelectorAll('#kmaps figure.kmap')].map(f => ({
+    maps = page.js("""return [...document.querySelectorAll('#kmaps figure.kmap[data-source=""]')].map(f => ({
         name: f.dataset.name, vars: f.dataset.vars.split(' '),
         cells: [...f.querySelectorAll('g.cell')].map(g => [Number(g.dataset.row), Number(g.dataset.col),
                                                            Number(g.dataset.point), g.dataset.mark]),
@@ -463,10 +476,11 @@ def main():
         page = Page(driver, server.url)
         figures.append(("page interactive after load", "%.0f ms" % page.ready_ms, "< 1000 ms"))
         runs = check_examples(page, opts, opts.examples)
-        figures.append(("the page's first run (%s)" % runs[0][0], "%.0f ms" % runs[0][1], "-"))
+        figures.append(("the page's first run (%s)" % runs[0][0], "%.0f ms" % runs[0][1], None))
         slowest = max(runs[1:], key=lambda x: x[1])
         figures.append(("slowest later run of a shipped example (%s, of %d)" % (slowest[0], len(runs) - 1),
                         "%.0f ms" % slowest[1], "< 300 ms"))
+        check_written_equations(page, opts, opts.examples)
         check_waveform(page, opts, opts.examples, opts.artefacts)
         check_diagnostics(page, opts)
         check_extmin_and_kmap(page, opts, opts.artefacts)
@@ -480,7 +494,7 @@ def main():
     figures.append(("zarb.wasm + extmin.wasm", "%.2f MB" % (wasm / 1e6), "< 3 MB"))
     print("measurements:")
     for what, value, goal in figures:
-        print("  %-55s %10s   (goal %s)" % (what, value, goal))
+        print("  %-62s %9s%s" % (what, value, "   (goal %s)" % goal if goal else ""))
     failed = sum(1 for _n, ok, _d in results if not ok)
     print("%d passed, %d failed" % (len(results) - failed, failed))
     return 1 if failed else 0
