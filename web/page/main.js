@@ -10,6 +10,7 @@ import {zarbMode} from './lang.js';
 import {findDiagnostics} from './diag.js';
 import {parseVcd, drawWaves} from './vcd.js';
 import {drawKmaps} from './kmap.js';
+import {splitArgs} from './cmdline.js';
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -57,30 +58,6 @@ const editor = new EditorView({
   parent: $('editor'),
 });
 page.editor = editor;
-
-// The command line split as a shell would: blanks separate, quotes group.
-function splitArgs(line) {
-  const args = [];
-  let cur = null;
-  let quote = null;
-  for (const ch of line) {
-    if (quote) {
-      if (ch === quote) quote = null;
-      else cur += ch;
-    } else if (ch === '"' || ch === "'") {
-      quote = ch;
-      cur = cur ?? '';
-    } else if (/\s/.test(ch)) {
-      if (cur !== null) args.push(cur);
-      cur = null;
-    } else {
-      cur = (cur ?? '') + ch;
-    }
-  }
-  if (cur !== null) args.push(cur);
-  if (args[0] === 'zarb') args.shift();
-  return args;
-}
 
 function setStatus(state, text) {
   $('status').dataset.state = state;

@@ -205,6 +205,14 @@ def check_waveform(page, opts, examples_dir, artefacts):
     ref = native_run(opts.zarb, opts.extmin_dir, {"traffic.src": text}, ["traffic.src", "--vcd", "traffic.vcd"])
     check("traffic --vcd: the run writes the same traffic.vcd as native",
           got["files"].get("traffic.vcd") == ref["files"].get("traffic.vcd") is not None)
+    link = page.d.find_elements(page.By.CSS_SELECTOR, "#files a")
+    fetched = page.d.execute_async_script("""const done = arguments[arguments.length - 1];
+        fetch(arguments[0]).then(r => r.arrayBuffer()).then(b => {
+            let s = ''; for (const x of new Uint8Array(b)) s += String.fromCharCode(x); done(btoa(s)); });""",
+                                          link[0].get_attribute("href")) if len(link) == 1 else None
+    check("the file list offers traffic.vcd for download, with the bytes the run wrote",
+          len(link) == 1 and link[0].get_attribute("download") == "traffic.vcd"
+          and base64.b64decode(fetched) == ref["files"]["traffic.vcd"], "links %s" % [a.text for a in link])
     vcd = ref["files"]["traffic.vcd"].decode()
     # a vector's range, apart or written onto its name, is not part of the signal's name
     signals = [re.sub(r"\[\d+:\d+\]$", "", name)

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import {parseVcd, waveRows} from '../page/vcd.js';
 import {findFunctions, parseSop, kmapOf, runs} from '../page/kmap.js';
 import {findDiagnostics} from '../page/diag.js';
+import {splitArgs} from '../page/cmdline.js';
 
 const HEADER = '$timescale 1 ns $end\n$scope module t $end\n';
 const busValues = (rows, name) => rows.filter((r) => r.kind === 'bus' && r.name === name)
@@ -75,4 +76,11 @@ test('diagnostics: pass messages, the macro body place and preprocessor messages
   assert.deepEqual(lines.filter((l) => l.at).map((l) => [l.at.file, l.at.line, l.at.col, l.at.kind]), [
     ['e.src', 3, 9, 'error'], ['e.src', 7, 5, 'error'], ['e.src', 6, 15, 'macro'],
     ['p.src', 1, 1, 'error'], ['p.src', 2, 1, 'warning']]);
+});
+
+test('the command line: blanks separate, quotes keep blanks, an empty quote is a word, a leading zarb goes', () => {
+  assert.deepEqual(splitArgs('  traffic.src   --vcd=t.vcd\t-V '), ['traffic.src', '--vcd=t.vcd', '-V']);
+  assert.deepEqual(splitArgs('zarb "my design.src" \'o 1.txt\' "" x"y z"w'), ['my design.src', 'o 1.txt', '', 'xy zw']);
+  assert.deepEqual(splitArgs('a.src "it\'s"'), ['a.src', "it's"]);
+  assert.deepEqual(splitArgs(''), []);
 });
