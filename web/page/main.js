@@ -25,7 +25,7 @@ const page = {
   nextId: 1,
   dataFiles: {}, // name -> Uint8Array, written into every run
   last: null,
-  readyAt: null,
+  interactiveAt: null, // ms after navigation when Run first works on an example
   vcd: null,
   scale: null,
 };
@@ -59,6 +59,10 @@ const editor = new EditorView({
 });
 page.editor = editor;
 
+function markInteractive() {
+  if (page.interactiveAt === null && page.ready && editor.state.doc.length > 0) page.interactiveAt = performance.now();
+}
+
 function setStatus(state, text) {
   $('status').dataset.state = state;
   $('status').textContent = text;
@@ -71,7 +75,7 @@ function startWorker() {
     const msg = e.data;
     if (msg.type === 'ready') {
       page.ready = true;
-      if (page.readyAt === null) page.readyAt = performance.now();
+      markInteractive();
       $('run').disabled = false;
       if (!page.running) setStatus('idle', 'ready');
     } else if (msg.type === 'broken') {
@@ -248,6 +252,7 @@ async function listExamples() {
   const first = names.includes('traffic.src') ? 'traffic.src' : names[0];
   select.value = first;
   if (first) await loadExample(first);
+  markInteractive();
 }
 
 $('run').onclick = () => page.run();

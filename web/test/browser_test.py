@@ -103,8 +103,8 @@ class Page:
         self.By = By
         self.Wait = WebDriverWait
         driver.get(url)
-        self.wait(lambda: self.js("return zarbPage.readyAt !== null && zarbPage.editor.state.doc.length > 0"), 20)
-        self.ready_ms = self.js("return zarbPage.readyAt")
+        self.wait(lambda: self.js("return zarbPage.interactiveAt !== null"), 20)
+        self.ready_ms = self.js("return zarbPage.interactiveAt")
 
     def js(self, script, *args):
         return self.d.execute_script(script, *args)
@@ -482,7 +482,7 @@ def main():
     driver = webdriver.Chrome(service=Service(executable_path=CHROMEDRIVER), options=options)
     try:
         page = Page(driver, server.url)
-        figures.append(("page interactive after load", "%.0f ms" % page.ready_ms, "< 1000 ms"))
+        figures.append(("page interactive after load (Run works, an example loaded)", "%.0f ms" % page.ready_ms, "< 1000 ms"))
         runs = check_examples(page, opts, opts.examples)
         figures.append(("the page's first run (%s)" % runs[0][0], "%.0f ms" % runs[0][1], None))
         slowest = max(runs[1:], key=lambda x: x[1])
