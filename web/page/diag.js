@@ -7,11 +7,13 @@ const MESSAGE = /\*\*\s*([a-z]+)\s*\*\*\s+line:\s*(\d+)(?:\s+col:\s*(\d+))?/i;
 const MACRO_PLACE = /^\s+\(line:\s*(\d+)\s+col:\s*(\d+)\)/;
 
 // One entry per line of `text`: {text, at: null | {file, line, col, kind}}.
-export function findDiagnostics(text) {
-  let file = null;
+// `reading.file` is the file named last, kept from one piece of the output
+// to the next.
+export function findDiagnostics(text, reading = {file: null}) {
   return text.split('\n').map((line) => {
     let m = line.match(FILE_OF_PASS) || line.match(FILE_OF_PREPROC);
-    if (m) file = m[1];
+    if (m) reading.file = m[1];
+    const file = reading.file;
     m = line.match(MESSAGE);
     if (m) return {text: line, at: {file, line: Number(m[2]), col: m[3] ? Number(m[3]) : 1, kind: m[1]}};
     m = line.match(MACRO_PLACE);

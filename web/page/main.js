@@ -16,12 +16,14 @@ const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// Examples whose command line is more than their name: traffic is best seen
+// as a waveform.
 const EXAMPLE_ARGS = {'traffic.src': 'traffic.src --vcd traffic.vcd'};
 
 const page = {
   worker: null,
   ready: false,
-  running: null, // {id, resolve}
+  running: null, // the run under way: {id, t0, promise, resolve}
   nextId: 1,
   dataFiles: {}, // name -> Uint8Array, written into every run
   last: null,
@@ -29,6 +31,7 @@ const page = {
   vcd: null,
   scale: null,
 };
+// The browser test reads the page's state here.
 window.zarbPage = page;
 
 // Keywords, built-in names, comments, strings, numbers and preprocessor lines.
@@ -120,10 +123,12 @@ page.cursor = () => {
 function showOutput(segments) {
   const out = $('output');
   out.textContent = '';
+  const reading = {file: null};
+  const source = $('srcname').value.trim();
   for (const seg of segments) {
     const span = document.createElement('span');
     span.className = seg.stream === 2 ? 'stderr' : 'stdout';
-    const lines = findDiagnostics(decoder.decode(seg.bytes));
+    const lines = findDiagnostics(decoder.decode(seg.bytes), reading);
     lines.forEach((entry, i) => {
       if (entry.at) {
         const a = document.createElement('a');
@@ -131,8 +136,10 @@ function showOutput(segments) {
         a.textContent = entry.text;
         a.dataset.line = entry.at.line;
         a.dataset.col = entry.at.col;
-        a.title = `go to line ${entry.at.line}, column ${entry.at.col}`;
-        a.onclick = () => goTo(entry.at.line, entry.at.col);
+        const elsewhere = entry.at.file && entry.at.file !== source;
+        a.title = elsewhere ? `line ${entry.at.line}, column ${entry.at.col} of ${entry.at.file}, not the editor's file`
+          : `go to line ${entry.at.line}, column ${entry.at.col}`;
+        a.onclick = () => (elsewhere ? setStatus($('status').dataset.state, a.title) : goTo(entry.at.line, entry.at.col));
         span.appendChild(a);
       } else {
         span.appendChild(document.createTextNode(entry.text));

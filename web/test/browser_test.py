@@ -443,6 +443,54 @@ def check_data_file(page, opts):
           same_run(got, ref) or "")
 
 
+INCLUDED = b"""out q;
+q = zz;
+"""
+INCLUDING = b"""inp a;
+#include "inc.h"
+out b;
+b = a & c;
+end;
+"""
+
+
+def check_included_file_diagnostics(page, opts):
+    with tempfile.TemporaryDirectory(prefix="zarb-web-upload-") as d:
+        path = os.path.join(d, "inc.h")
+        with open(path, "wb") as f:
+            f.write(INCLUDED)
+        page.el("upload").send_keys(path)
+        page.wait(lambda: page.js("return 'inc.h' in zarbPage.dataFiles"), 10)
+    page.set_source("inc.src", INCLUDING.decode(), "inc.src")
+    got = page.run()
+    ref = native_run(opts.zarb, opts.extmin_dir, {"inc.src": INCLUDING, "inc.h": INCLUDED}, ["inc.src"])
+    check("a design with an #include file added as data file prints what native prints",
+          same_run(got, ref) is None and b"inc.h" in got["stdout"], same_run(got, ref) or "")
+    # The places as the native output gives them, each under the file named before it.
+    places, file = [], None
+    for line in ref["stdout"].decode().splitlines():
+        m = re.match(r"\*\*\* file:\s+(\S+)", line)
+        if m:
+            file = m.group(1)
+        m = re.search(r"line:\s*(\d+)\s+col:\s*(\d+)", line)
+        if m:
+            places.append((file, int(m.group(1)), int(m.group(2))))
+    links = page.d.find_elements(page.By.CSS_SELECTOR, "#output a.diag")
+    check("the diagnostics of both files are links", len(links) == len(places) == 3, "%s" % places)
+    page.js("zarbPage.editor.dispatch({selection: {anchor: 0}})")
+    for link, (file, line, col) in zip(links, places):
+        before = page.js("return zarbPage.cursor()")
+        link.click()
+        at = page.js("return zarbPage.cursor()")
+        if file == "inc.src":
+            check("clicking the %s message of line %d puts the cursor there" % (file, line),
+                  (at["line"], at["col"]) == (line, col), "cursor at %s" % at)
+        else:
+            check("clicking the %s message leaves the editor's cursor and names the file" % file,
+                  at == before and file in page.el("status").text, "cursor %s, status %r" % (at, page.el("status").text))
+    page.d.find_element(page.By.CSS_SELECTOR, "#datafiles button").click()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--site", required=True)
@@ -494,6 +542,7 @@ def main():
         check_extmin_and_kmap(page, opts, opts.artefacts)
         check_stop(page, opts, opts.examples)
         check_data_file(page, opts)
+        check_included_file_diagnostics(page, opts)
     finally:
         driver.quit()
         server.close()

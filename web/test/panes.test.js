@@ -76,6 +76,11 @@ test('diagnostics: pass messages, the macro body place and preprocessor messages
   assert.deepEqual(lines.filter((l) => l.at).map((l) => [l.at.file, l.at.line, l.at.col, l.at.kind]), [
     ['e.src', 3, 9, 'error'], ['e.src', 7, 5, 'error'], ['e.src', 6, 15, 'macro'],
     ['p.src', 1, 1, 'error'], ['p.src', 2, 1, 'warning']]);
+  // output read in pieces (standard error between them) keeps the file named before
+  const reading = {file: null};
+  findDiagnostics('*** file:  inc.h \n', reading);
+  assert.deepEqual(findDiagnostics(' ** warning ** line:   2  col:   3   x\n', reading)[0].at,
+    {file: 'inc.h', line: 2, col: 3, kind: 'warning'});
 });
 
 test('the command line: blanks separate, quotes keep blanks, an empty quote is a word, a leading zarb goes', () => {
