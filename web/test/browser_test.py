@@ -133,6 +133,15 @@ class Page:
         self.wait(lambda: self.js("return zarbPage.editor.state.doc.toString()") == text
                   and self.js("return document.getElementById('srcname').value") == name, 10)
 
+    def add_data_file(self, name, data):
+        """Adds a data file through the page's file chooser, as a user picks one."""
+        with tempfile.TemporaryDirectory(prefix="zarb-web-upload-") as d:
+            path = os.path.join(d, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            self.el("upload").send_keys(path)
+            self.wait(lambda: self.js("return arguments[0] in zarbPage.dataFiles", name), 10)
+
     def run(self, timeout=60):
         self.wait(lambda: self.js("return zarbPage.ready && !zarbPage.running"), 20)
         self.el("run").click()
@@ -424,12 +433,7 @@ end;
 
 
 def check_data_file(page, opts):
-    with tempfile.TemporaryDirectory(prefix="zarb-web-upload-") as d:
-        path = os.path.join(d, "data.pla")
-        with open(path, "wb") as f:
-            f.write(DATA_PLA)
-        page.el("upload").send_keys(path)
-        page.wait(lambda: page.js("return 'data.pla' in zarbPage.dataFiles"), 10)
+    page.add_data_file("data.pla", DATA_PLA)
     page.set_source("rd.src", DATA_DESIGN.decode(), "rd.src -Ddata.pla")
     got = page.run()
     ref = native_run(opts.zarb, opts.extmin_dir, {"rd.src": DATA_DESIGN, "data.pla": DATA_PLA},
@@ -455,12 +459,7 @@ end;
 
 
 def check_included_file_diagnostics(page, opts):
-    with tempfile.TemporaryDirectory(prefix="zarb-web-upload-") as d:
-        path = os.path.join(d, "inc.h")
-        with open(path, "wb") as f:
-            f.write(INCLUDED)
-        page.el("upload").send_keys(path)
-        page.wait(lambda: page.js("return 'inc.h' in zarbPage.dataFiles"), 10)
+    page.add_data_file("inc.h", INCLUDED)
     page.set_source("inc.src", INCLUDING.decode(), "inc.src")
     got = page.run()
     ref = native_run(opts.zarb, opts.extmin_dir, {"inc.src": INCLUDING, "inc.h": INCLUDED}, ["inc.src"])
