@@ -8,11 +8,12 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 90
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_CHECK   ?= $(FUZZ_BUILD)/check/zarb
+WEB_BUILD    ?= build-web
 
 # make install: where the programs, man pages, docs and examples go.
 PREFIX     ?= /usr/local
 
-.PHONY: all zarb demo install test bench fuzz clean
+.PHONY: all zarb demo install test bench fuzz web web-test clean
 
 all: zarb
 
@@ -61,5 +62,15 @@ ifeq ($(FUZZ_CHECK),$(FUZZ_BUILD)/check/zarb)
 endif
 	fuzz/run $(FUZZ_BUILD)/fast/zarb $(FUZZ_CHECK) $(FUZZ_SECONDS) $(FUZZ_BUILD)/work
 
+# The browser playground: zarb and extmin as WebAssembly and the static site
+# around them in $(WEB_BUILD)/site (web/build.sh; needs emscripten and npm).
+web:
+	JOBS=$(JOBS) web/build.sh $(WEB_BUILD)
+
+# The playground in headless Chromium, every run compared with the native
+# build; skipped, saying why, without emscripten, Chromium or Selenium.
+web-test: zarb
+	JOBS=$(JOBS) web/test/run $(WEB_BUILD) $(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
