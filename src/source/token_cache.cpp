@@ -12,8 +12,8 @@ namespace source {
 namespace {
 
 // Past this many tokens the table stops growing; tokens beyond are read
-// from their characters as before.  As many as the plans of places, so
-// that the cache of a long source costs a fixed 22 MiB at most.
+// from their characters as before.  The cache of a long source costs a
+// fixed 22 MiB at most.
 constexpr std::size_t MAX_ENTRIES = std::size_t{1} << 18;
 constexpr std::size_t CHUNK = 4096;  // entries per chunk
 
@@ -48,13 +48,6 @@ void grow() {
     if (old) base::mem_free(old, sizeof(std::uint32_t) * old_capacity);
 }
 
-bool same_state(const ReaderState& a, const ReaderState& b) {
-    return a.cur_char == b.cur_char && a.next_ch == b.next_ch && a.cur_pos.seg == b.cur_pos.seg &&
-           a.cur_pos.col == b.cur_pos.col && a.next_pos.seg == b.next_pos.seg &&
-           a.next_pos.col == b.next_pos.col && a.cur_mark.seg == b.cur_mark.seg &&
-           a.cur_mark.off == b.cur_mark.off && a.rd_seg == b.rd_seg && a.rd_off == b.rd_off;
-}
-
 }  // namespace
 
 CachedToken* token_entry = nullptr;
@@ -73,7 +66,7 @@ CachedToken* token_cache_add(Mark at, const ReaderState& after, const char* raw,
     const std::size_t n = static_cast<std::size_t>(len);
     if (at.off + len > at.seg->len || std::memcmp(key_of(at), raw, n) != 0) return nullptr;
     const Mark m = after.cur_mark;
-    if (!m.seg || m.off < 0 || m.off >= m.seg->len || !same_state(reader_at(m), after)) return nullptr;
+    if (!m.seg || m.off < 0 || m.off >= m.seg->len || !same_reader_state(reader_at(m), after)) return nullptr;
     if (2 * (used + 1) > capacity) grow();
     std::uint32_t* slot = probe(key_of(at));
     if (*slot) return &entry(*slot - 1);

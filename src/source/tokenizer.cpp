@@ -114,6 +114,19 @@ ReaderState reader_at(Mark m) {
     return r;
 }
 
+bool same_reader_state(const ReaderState& a, const ReaderState& b) {
+    return a.cur_char == b.cur_char && a.next_ch == b.next_ch && a.cur_pos.seg == b.cur_pos.seg &&
+           a.cur_pos.col == b.cur_pos.col && a.next_pos.seg == b.next_pos.seg &&
+           a.next_pos.col == b.next_pos.col && a.cur_mark.seg == b.cur_mark.seg &&
+           a.cur_mark.off == b.cur_mark.off && a.rd_seg == b.rd_seg && a.rd_off == b.rd_off;
+}
+
+bool reader_derivable() {
+    const Mark m = cur_mark;
+    return reads_past_end == 0 && m.seg && m.off >= 0 && m.off < m.seg->len &&
+           same_reader_state(reader_at(m), save_reader());
+}
+
 void next_token() {
     if (token_raw[0] != '\0') return;
     tok_pos = cur_pos;
