@@ -69,7 +69,13 @@ public:
         bool told = false;
         for (long waited = 0;; waited += pause.tv_nsec / 1'000'000) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                char text[200];
+                std::snprintf(text, sizeof text, "error trying to lock zarbdat.lck (%s): extmin(...) needs a "
+                              "directory whose files can be locked", std::strerror(errno));
+                base::report_text(text, Severity::AbandonStatement, &call_pos);
+                return false;
+            }
             if (waited >= extmin_lock_wait_ms) break;
             if (!told) {
                 base::out_text(stderr, "waiting for another run's extmin exchange to end (zarbdat.lck)\n");
