@@ -3,9 +3,15 @@
 // what the program does is its own affair.
 #include "builtins/extmin.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "builtins/pla.h"
 #include "builtins/writer.h"
@@ -29,10 +35,67 @@ constexpr const char* ANSWER_FILE = "zarbdat.bo";
 // The program is always started by this fixed name: nothing from the design
 // goes into the command.
 constexpr const char* PROGRAM = "extmin";
+constexpr const char* LOCK_FILE = "zarbdat.lck";
 constexpr const char* REQUEST_IS_INPUT =
     "zarbdat.bi is a file this run reads and extmin's request would replace it: rename it";
 constexpr const char* ANSWER_IS_INPUT =
     "zarbdat.bo is a file this run reads and extmin's answer would replace it: rename it";
+
+// The lock of the exchange: held from before the request is written until
+// the answer is read, released on every way out of the call (the run may
+// also end inside it; the system releases the lock then).
+class ExchangeLock {
+public:
+    ExchangeLock() = default;
+    ExchangeLock(const ExchangeLock&) = delete;
+    ExchangeLock& operator=(const ExchangeLock&) = delete;
+    ~ExchangeLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // Takes the lock, waiting for another run to finish its exchange; false
+    // after a message at the call.
+    bool take() {
+        // Opened without truncation and closed on exec, so neither a file of
+        // that name nor the program run in between is disturbed.
+        fd_ = ::open(LOCK_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            base::report_text("error trying to open zarbdat.lck, the lock that keeps extmin exchanges of "
+                              "runs in this directory apart: make the directory writable",
+                              Severity::AbandonStatement, &call_pos);
+            return false;
+        }
+        struct timespec pause = {0, 20'000'000};
+        bool told = false;
+        for (long waited = 0;; waited += pause.tv_nsec / 1'000'000) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                char text[200];
+                std::snprintf(text, sizeof text, "error trying to lock zarbdat.lck (%s): extmin(...) needs a "
+                              "directory whose files can be locked", std::strerror(errno));
+                base::report_text(text, Severity::AbandonStatement, &call_pos);
+                return false;
+            }
+            if (waited >= extmin_lock_wait_ms) break;
+            if (!told) {
+                base::out_text(stderr, "waiting for another run's extmin exchange to end (zarbdat.lck)\n");
+                told = true;
+            }
+            base::check_interrupt("executing");
+            nanosleep(&pause, nullptr);
+        }
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "another run in this directory held zarbdat.lck for %d s: its extmin exchange did not "
+                      "end; run again when it has",
+                      (extmin_lock_wait_ms + 999) / 1000);
+        base::report_text(text, Severity::AbandonStatement, &call_pos);
+        return false;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 void verbose_text(const char* text) {
     if (base::verbose) base::out_text(stdout, text);
@@ -46,6 +109,8 @@ Cell* failed(Msg msg, ListNode* list, Cell* inputs) {
 }
 
 }  // namespace
+
+int extmin_lock_wait_ms = 60'000;
 
 Cell* builtin_extmin(ArgFrame& frame) {
     using namespace cells;
@@ -66,6 +131,11 @@ Cell* builtin_extmin(ArgFrame& frame) {
         if (!base::is_input_file(name)) continue;
         base::report_text(std::strcmp(name, REQUEST_FILE) == 0 ? REQUEST_IS_INPUT : ANSWER_IS_INPUT,
                           Severity::AbandonStatement, &call_pos);
+        nodes_free(list);
+        return nullptr;
+    }
+    ExchangeLock lock;
+    if (!lock.take()) {
         nodes_free(list);
         return nullptr;
     }

@@ -51,44 +51,111 @@ constexpr std::size_t WORD_MAX = 30;   // a header word is read up to 30 charact
     base::exit_run(2);
 }
 
-// Reads one whole line, however long, without its newline; a carriage
-// return before the newline belongs to the line end.  False at the end of
-// the file.
-bool read_line(FILE* f, std::string& line) {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::getc(f)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+// The lines of a data file, a character at a time: nothing of a line is
+// kept, so a line of any length costs no memory, and a reader that has
+// seen enough of a line skips the rest.  A carriage return before the
+// newline (or the end of the file) belongs to the line end.
+class LineReader {
+public:
+    explicit LineReader(FILE* f) : f_(f) {}
+
+    // Goes to the start of the next line (skipping what is left of the
+    // current one); false at the end of the file.
+    bool next_line() {
+        skip_rest();
+        int c = std::getc(f_);
+        if (c == EOF) return false;
+        std::ungetc(c, f_);
+        col_ = 0;
+        at_end_ = false;
+        held_ = false;
+        return true;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// The words of a line, separated by blanks and tabs.
-std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && is_blank(line[i])) ++i;
-        std::size_t start = i;
-        while (i < line.size() && !is_blank(line[i])) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
+    // The next character of the line, or -1 at its end.
+    int get() {
+        if (held_) {
+            held_ = false;
+            ++col_;
+            return last_;
+        }
+        if (at_end_) return -1;
+        int c = std::getc(f_);
+        if (c == '\r') {
+            int after = std::getc(f_);
+            if (after == '\n' || after == EOF) c = after;
+            else std::ungetc(after, f_);
+        }
+        if (c == '\n' || c == EOF) {
+            at_end_ = true;
+            return -1;
+        }
+        ++col_;
+        return last_ = c;
     }
-    return words;
-}
 
-// A whole word that is a decimal number.
-bool number_word(const std::vector<std::string_view>& words, long* value) {
-    if (words.size() < 2 || words[1].size() > 12) return false;
-    std::string text(words[1]);
+    // The character that get returned last comes once more.
+    void unget() {
+        held_ = true;
+        --col_;
+    }
+
+    // The column of the character that get returned last; at the line end,
+    // the length of the line.
+    int col() const { return col_; }
+
+    // The next character that is no blank, or -1 at the line end.
+    int get_nonblank() {
+        int c = get();
+        while (is_blank(c)) c = get();
+        return c;
+    }
+
+    // The rest of the word that starts with c, of which at most max
+    // characters are kept; the character after the word is read.
+    std::string word_from(int c, std::size_t max) {
+        std::string w;
+        for (; c >= 0 && !is_blank(c); c = get())
+            if (w.size() < max) w.push_back(static_cast<char>(c));
+        return w;
+    }
+
+    // The next word of the line (empty at the line end), at most max
+    // characters of it.
+    std::string next_word(std::size_t max) { return word_from(get_nonblank(), max); }
+
+    // Counts the words of the rest of the line, but stops at limit.
+    long count_words(long limit) {
+        long n = 0;
+        for (int c = get_nonblank(); c >= 0 && n < limit; c = get_nonblank()) {
+            word_from(c, 0);
+            ++n;
+        }
+        return n;
+    }
+
+    void skip_rest() {
+        held_ = false;
+        while (get() >= 0) {
+        }
+    }
+
+private:
+    FILE* f_;
+    int col_ = 0;
+    bool at_end_ = true;
+    bool held_ = false;
+    int last_ = 0;
+};
+
+// A whole word that is a decimal number (at most 12 characters).
+bool number_word(const std::string& word, long* value) {
+    if (word.empty() || word.size() > 12) return false;
     char* end = nullptr;
-    *value = std::strtol(text.c_str(), &end, 10);
-    return end != text.c_str() && *end == '\0';
+    *value = std::strtol(word.c_str(), &end, 10);
+    return end != word.c_str() && *end == '\0';
 }
 
 // A sum of product terms collected in place.  Or-ing terms one by one
@@ -249,15 +316,11 @@ void write_wrapped(const Sink& out, std::string_view line) {
 Cell* pla_read(int file_no, FILE* f, const char* file_name, const Cell* inputs, int* ni_out) {
     using namespace cells;
     long line_no = file_no > 0 ? base::data_files[file_no].line : 0;
-    std::string line;
+    LineReader lines(f);
     auto next_line = [&]() {
-        if (!read_line(f, line)) return false;
+        if (!lines.next_line()) return false;
         ++line_no;
         return true;
-    };
-    auto first_word = [&]() {
-        std::vector<std::string_view> w = words_of(line);
-        return w.empty() ? std::string() : std::string(w[0].substr(0, WORD_MAX));
     };
     std::vector<Cell*> in = elements_of(inputs);
     long ni = -1, no = -1;
@@ -267,28 +330,30 @@ Cell* pla_read(int file_no, FILE* f, const char* file_name, const Cell* inputs, 
 
     // Header.
     while (next_line()) {
-        if (line[0] == '#') continue;
-        std::vector<std::string_view> words = words_of(line);
-        if (words.empty()) continue;
-        std::string word(words[0].substr(0, WORD_MAX));
-        if (word[0] != '.') {
+        int c = lines.get();
+        if (c == '#') continue;
+        if (is_blank(c)) c = lines.get_nonblank();
+        if (c < 0) continue;
+        if (c != '.') {
+            lines.unget();
             term_in_hand = true;
             break;
         }
+        const std::string word = lines.word_from(c, WORD_MAX);
         if (word == ".i") {
             long n = 0;
-            if (!number_word(words, &n) || n < 0 || n > static_cast<long>(in.size()))
+            if (!number_word(lines.next_word(13), &n) || n < 0 || n > static_cast<long>(in.size()))
                 data_error("file %s:\n** data file error ** .i parameter has illegal value line=%d\n", file_name,
                            static_cast<int>(line_no));
             ni = n;
         } else if (word == ".o") {
             long n = 0;
-            if (!number_word(words, &n) || n < 1 || n > PLA_MAX_OUTPUTS)
+            if (!number_word(lines.next_word(13), &n) || n < 1 || n > PLA_MAX_OUTPUTS)
                 data_error("file %s\n** data file error ** .o parameter has illegal value line=%d\n", file_name,
                            static_cast<int>(line_no));
             no = n;
         } else if (word == ".type") {
-            std::string_view t = words.size() > 1 ? words[1] : std::string_view();
+            const std::string t = lines.next_word(4);
             if (t == "f")
                 type = TYPE_F;
             else if (t == "fd")
@@ -306,12 +371,13 @@ Cell* pla_read(int file_no, FILE* f, const char* file_name, const Cell* inputs, 
         } else if (word == ".ilb" || word == ".ob") {
             long needed = word == ".ilb" ? ni : no;
             if (needed < 0) break;
-            // The names may go on over several lines; the keyword counts as one.
+            // The names may go on over several lines; the keyword counts as
+            // one.  Counting stops at the first word too many.
             long keyword_line = line_no;
-            long seen = static_cast<long>(words.size());
+            long seen = 1 + lines.count_words(needed + 1);
             while (seen < needed + 1) {
                 if (!next_line()) break;
-                seen += static_cast<long>(words_of(line).size());
+                seen += lines.count_words(needed + 2 - seen);
             }
             if (seen != needed + 1)
                 data_error("file %s:\n** data file error ** incorrect number of symbols. line=%d\n", file_name,
@@ -336,16 +402,24 @@ Cell* pla_read(int file_no, FILE* f, const char* file_name, const Cell* inputs, 
 
     // Terms.
     while (!block_ended && (term_in_hand || next_line())) {
+        int ch = lines.get();
+        if (!term_in_hand && ch == '#') continue;
         term_in_hand = false;
-        if (line[0] == '#') continue;
-        std::string word = first_word();
-        if (word == ".e" || word == ".end") break;
+        if (is_blank(ch)) ch = lines.get_nonblank();
+        if (ch == '.') {
+            // A word of its own ends the block; any other word starting
+            // with "." is no term.
+            const int col = lines.col();
+            const std::string word = lines.word_from(ch, WORD_MAX);
+            if (word == ".e" || word == ".end") break;
+            data_error("file %s:\n** data file error ** illegal character, line=%d  col=%d\n", file_name,
+                       static_cast<int>(line_no), col);
+        }
         BF* term = logic::bf_addref(logic::bf_one);
         long p = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            char ch = line[i];
+        for (; ch >= 0; ch = lines.get()) {
             if (is_blank(ch)) continue;
-            const int col = static_cast<int>(i) + 1;
+            const int col = lines.col();
             if (p < ni) {
                 if (!std::strchr("-012", ch) || ch == '\0')
                     data_error("file %s:\n** data file error ** illegal character, line=%d  col=%d\n", file_name,
@@ -376,8 +450,10 @@ Cell* pla_read(int file_no, FILE* f, const char* file_name, const Cell* inputs, 
         logic::bf_release(term);
         if (p > 0 && p < ni + no)
             data_error("file %s:\n** data file error ** missing characters, line=%d  col=%d\n", file_name,
-                       static_cast<int>(line_no), static_cast<int>(line.size()) + 1);
+                       static_cast<int>(line_no), lines.col() + 1);
     }
+    // The next block of the file starts on the line after this one's end.
+    lines.skip_rest();
 
     // Completion.
     ListNode* node = result.group->elems;

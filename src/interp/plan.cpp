@@ -28,22 +28,25 @@ namespace {
 // are read every time.
 constexpr int MAX_PLAN_DEPTH = 32;
 // Past this many places the table stops growing; the places beyond are read
-// every time.
-constexpr std::size_t MAX_PLANS = std::size_t{1} << 18;
+// every time.  The plans of a long source cost some 50 MB at most.
+constexpr std::size_t MAX_PLANS = std::size_t{1} << 16;
 // Token texts up to this size (with their end) are copied as one block.
 constexpr std::size_t SHORT_TEXT = 16;
 
 enum StepKind : std::uint8_t { STEP_REF, STEP_INT, STEP_OP };
 
-// Where reading stood: the reader and the token last read.
+// Where reading stood: the character the reader stood on, from which the
+// reader's state follows (source::reader_at), and the token last read.  A
+// place is kept only where source::reader_derivable() says so.
 struct ParseState {
-    source::ReaderState reader;
+    source::Mark cur;
     source::SrcPos tok_pos;
     source::Mark tok_mark;
 
-    static ParseState now() { return {source::save_reader(), source::tok_pos, source::tok_mark}; }
+    static ParseState now() { return {source::cur_mark, source::tok_pos, source::tok_mark}; }
+    char cur_char() const { return cur.seg->text[cur.off]; }
     void restore() const {
-        source::restore_reader(reader);
+        source::restore_reader(source::reader_at(cur));
         source::tok_pos = tok_pos;
         source::tok_mark = tok_mark;
     }
@@ -134,7 +137,7 @@ struct Step {
     std::int32_t value;              // numbers
     VarRef var;                      // references
     source::SrcPos pos;              // operators: where the operator stands ...
-    ParseState at;                   // ... and where reading stood when it was applied
+    std::uint32_t at;                // ... and where reading stood when it was applied (in `ats`)
 };
 
 }  // namespace
@@ -142,6 +145,7 @@ struct Step {
 struct Plan {
     Scopes scopes;
     std::vector<Step> steps;
+    std::vector<ParseState> ats;     // the operators' places, kept apart: only a few are ever read
     std::vector<VarRef> refs;        // the variables the steps read
     bool boolean;                    // every step is a Boolean variable or operator
     bool ref_op_int;                 // a variable, a number and an infix operator
@@ -155,6 +159,7 @@ namespace {
 
 struct Recorder {
     std::vector<Step> steps;
+    std::vector<ParseState> ats;
     int depth = 0;
     int max_depth = 0;
     bool ok = true;
@@ -206,10 +211,16 @@ bool boolean_step(const Step& s) {
 }
 
 void keep_plan(const char* key, Recorder& rec) {
+    if (!source::reader_derivable()) return;
     Plan* p = plans.make(key);
     if (!p) return;
     p->scopes = Scopes::now();
+    // A plan keeps no room to grow: a long source has a plan for every
+    // expression it ran.
     p->steps = std::move(rec.steps);
+    p->steps.shrink_to_fit();
+    p->ats = std::move(rec.ats);
+    p->ats.shrink_to_fit();
     p->refs.clear();
     p->boolean = true;
     for (const Step& s : p->steps) {
@@ -291,7 +302,7 @@ bool run_plan(const Plan& p, Operand& out) {
                 break;
             }
             // Anything else goes as reading goes, messages included.
-            s.at.restore();
+            p.ats[s.at].restore();
             Operand cb{as_cell(b), 0, false, b.borrowed};
             Operand ca{a ? as_cell(*a) : nullptr, 0, false, a && a->borrowed};
             Cell* result = op_apply(ca.cell, cb.cell, s.code);
@@ -380,7 +391,9 @@ void plan_note_op(int code, const source::SrcPos& pos) {
     s.kind = STEP_OP;
     s.code = static_cast<std::uint8_t>(code);
     s.pos = pos;
-    s.at = ParseState::now();
+    if (!source::reader_derivable()) return plan_spoil();
+    s.at = static_cast<std::uint32_t>(recorder->ats.size());
+    recorder->ats.push_back(ParseState::now());
     recorder->steps.push_back(s);
     if (code < OP_NOT) --recorder->depth;
 }
@@ -388,6 +401,7 @@ void plan_note_op(int code, const source::SrcPos& pos) {
 void plan_keep_assignment(source::Mark at, const source::SrcPos& pos, symbols::Symbol* entry,
                           const AssignHead& head) {
     if (!plans_enabled || !at.seg || source::store_ended() || head.target->type == VT_INT_ARRAY) return;
+    if (!source::reader_derivable()) return;
     StatementPlan* p = statements.make(key_of(at));
     if (!p) return;
     p->scopes = Scopes::now();
@@ -402,8 +416,8 @@ void plan_keep_assignment(source::Mark at, const source::SrcPos& pos, symbols::S
 void plan_note_assignment_end(source::Mark at) {
     if (!at.seg) return;
     if (StatementPlan* p = statements.find(key_of(at))) {
-        p->after = ParseState::now();
-        p->ended = true;
+        p->ended = source::reader_derivable();
+        if (p->ended) p->after = ParseState::now();
     }
 }
 
@@ -445,7 +459,7 @@ bool plan_usable(const Plan* v) { return v && !source::store_ended() && plan_hol
 
 // The plan of a statement's value, when it may be run.
 const Plan* value_plan(const StatementPlan& p) {
-    if (!p.value) p.value = plan_at(p.value_at.reader.cur_mark);
+    if (!p.value) p.value = plan_at(p.value_at.cur);
     return plan_usable(p.value) ? p.value : nullptr;
 }
 
@@ -455,7 +469,7 @@ const Plan* value_plan(const StatementPlan& p) {
 const Plan* plain_value_plan(const StatementPlan& p, int type) {
     if (p.target.entry->value->type != type || p.head.element || p.head.reset_first) return nullptr;
     const Plan* v = value_plan(p);
-    return v && v->end.reader.cur_char == ';' ? v : nullptr;
+    return v && v->end.cur_char() == ';' ? v : nullptr;
 }
 
 // The integer that a plan of integer steps computes, without the reader;
@@ -565,7 +579,7 @@ bool statement_plan_run_bool(const StatementPlan& p) {
 
 Cell* plan_eval_bool(const Plan* v, bool* borrowed) {
     // Reading would meet the ')' where the condition's plan ends.
-    if (!plan_usable(v) || v->end.reader.cur_char != ')') return nullptr;
+    if (!plan_usable(v) || v->end.cur_char() != ')') return nullptr;
     // A condition's functions are kept by the condition stack: no local value.
     Cell* c = bool_steps_value(*v, nullptr, borrowed, nullptr);
     if (c) plan_spoil();

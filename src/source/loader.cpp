@@ -1,6 +1,10 @@
 // The source store: preprocessed text cut into segments of one line each,
 // with defined names replaced by their bodies.
+#include <algorithm>
 #include <cstring>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 #include "base/diag.h"
 #include "base/run.h"
 #include "base/mem.h"
@@ -21,6 +25,57 @@ constexpr int RUN_MAX = 256;  // characters collected for one segment
 
 Segment* store_tail = nullptr;
 
+// Segments are cut from large chunks, one after the other: a line costs its
+// text and the segment's fields, nothing for the allocator.  Each chunk
+// starts with the link to the chunk before it.
+constexpr std::size_t CHUNK_BYTES = std::size_t{1} << 20;
+struct Chunk {
+    Chunk* previous;
+    std::size_t size;
+};
+Chunk* last_chunk = nullptr;
+std::size_t chunk_used = 0;  // bytes of last_chunk handed out, its header included
+
+// Under AddressSanitizer every segment is followed by bytes that may not be
+// touched, so that reading past a segment's text is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t RED_ZONE = 16;
+void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+constexpr std::size_t RED_ZONE = 0;
+void poison(void*, std::size_t) {}
+void unpoison(void*, std::size_t) {}
+#endif
+
+void* store_alloc(std::size_t wanted) {
+    std::size_t size = (wanted + RED_ZONE + alignof(Segment) - 1) / alignof(Segment) * alignof(Segment);
+    if (!last_chunk || chunk_used + size > last_chunk->size) {
+        const std::size_t header = (sizeof(Chunk) + alignof(Segment) - 1) / alignof(Segment) * alignof(Segment);
+        const std::size_t bytes = std::max(CHUNK_BYTES, header + size);
+        auto* c = static_cast<Chunk*>(base::mem_alloc(bytes));
+        c->previous = last_chunk;
+        c->size = bytes;
+        last_chunk = c;
+        chunk_used = header;
+        poison(reinterpret_cast<char*>(c) + header, bytes - header);
+    }
+    void* p = reinterpret_cast<char*>(last_chunk) + chunk_used;
+    chunk_used += size;
+    unpoison(p, wanted);
+    return p;
+}
+
+void store_release() {
+    while (last_chunk) {
+        Chunk* c = last_chunk;
+        last_chunk = c->previous;
+        unpoison(c, c->size);
+        base::mem_free(c, c->size);
+    }
+    chunk_used = 0;
+}
+
 // Whether the text scanned for defined names is inside a string literal; it
 // carries over from one collected run to the next.
 bool scan_in_string = false;
@@ -29,8 +84,7 @@ bool scan_escape = false;
 void add_segment(const char* text, int len, int line, int column, const char* file,
                  const MacroOrigin* origin) {
     if (len <= 0) return;
-    auto* s = static_cast<Segment*>(
-        base::mem_alloc(sizeof(Segment) + static_cast<std::size_t>(len) + 1));
+    auto* s = static_cast<Segment*>(store_alloc(sizeof(Segment) + static_cast<std::size_t>(len) + 1));
     s->next = nullptr;
     s->line = line;
     s->column = column;
@@ -116,8 +170,8 @@ void free_store() {
         Segment* s = store_head;
         store_head = s->next;
         if (s->origin) base::mem_free(const_cast<MacroOrigin*>(s->origin), sizeof(MacroOrigin));
-        base::mem_free(s, sizeof(Segment) + static_cast<std::size_t>(s->len) + 1);
     }
+    store_release();
     store_tail = nullptr;
 }
 

@@ -10,25 +10,28 @@
 
 namespace source {
 
-// Texts shorter than this are kept with zeros after them up to this size.
+// Lower-case texts shorter than this are kept in the entry, with zeros
+// after them up to this size.
 constexpr int SHORT_TOKEN = 16;
 
+// A token's text is the store's characters at key (a token whose text is
+// not is never kept), and the stream after it is the one that stands on
+// the character at `after`: the entry keeps no copy of either.
 struct CachedToken {
     const char* key;          // the store character the token starts at
-    ReaderState after;        // the stream after the token and its blanks
-    std::uint32_t hash;       // name_hash of raw
-    std::uint8_t len;         // characters in raw (escape pairs count twice)
-    bool identifier;          // raw is_identifier
-    char raw[TOKEN_BUF];      // as written
-    char lower[TOKEN_BUF];    // in lower case
+    Mark after;               // the character the stream stands on after the token and its blanks
+    std::uint32_t hash;       // name_hash of the text
+    std::uint8_t len;         // characters in the text (escape pairs count twice)
+    bool identifier;          // the text is_identifier
 
     // What the layers above found out about the token here, kept for the
     // next time it is read; each says when its finding still holds.
+    std::uint8_t number_pass;   // the value of a number as converted in this pass (0: none) ...
+    std::int32_t number;        // ... is this
     void* symbol;               // the symbol entry the name found ...
     const void* symbol_scope[2];  // ... with these parameter and local scopes
     std::uint32_t symbol_epoch;   // ... and this many changes to the scopes
-    std::int32_t number;        // the value of a number ...
-    std::uint8_t number_pass;   // ... as converted in this pass (0: none)
+    char lower[SHORT_TOKEN];    // the text in lower case when it is short
 };
 
 // The cache entry of the pending word token, or null when it was read from

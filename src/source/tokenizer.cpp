@@ -81,13 +81,50 @@ static bool on_token_line() {
     return a == b || (a && b && a->line == b->line && a->file == b->file);
 }
 
-// Copies a cached token text with its terminator; the cache keeps the bytes
-// after a short text zero, so short texts go as one fixed block.
-static inline void copy_token(char* to, const char* from, int len) {
-    if (len < SHORT_TOKEN)
-        std::memcpy(to, from, SHORT_TOKEN);
-    else
-        std::memcpy(to, from, static_cast<std::size_t>(len) + 1);
+// The text of a cached token into token_raw and token: a short lower-case
+// text goes as one fixed block.
+static inline void copy_cached_text(const CachedToken* t) {
+    const std::size_t len = t->len;
+    std::memcpy(token_raw, t->key, len);
+    token_raw[len] = '\0';
+    if (len < SHORT_TOKEN) {
+        std::memcpy(token, t->lower, SHORT_TOKEN);
+    } else {
+        for (std::size_t i = 0; i <= len; ++i) token[i] = lower(token_raw[i]);
+    }
+}
+
+ReaderState reader_at(Mark m) {
+    ReaderState r{};
+    r.cur_char = m.seg->text[m.off];
+    r.cur_pos = {m.seg, m.seg->column + m.off};
+    r.cur_mark = m;
+    const Segment* s = m.seg;
+    int off = m.off + 1;
+    while (s && off >= s->len) {
+        s = s->next;
+        off = 0;
+    }
+    r.rd_seg = s;
+    r.rd_off = off;
+    if (s) {
+        r.next_ch = s->text[off];
+        r.next_pos = {s, s->column + off};
+    }
+    return r;
+}
+
+bool same_reader_state(const ReaderState& a, const ReaderState& b) {
+    return a.cur_char == b.cur_char && a.next_ch == b.next_ch && a.cur_pos.seg == b.cur_pos.seg &&
+           a.cur_pos.col == b.cur_pos.col && a.next_pos.seg == b.next_pos.seg &&
+           a.next_pos.col == b.next_pos.col && a.cur_mark.seg == b.cur_mark.seg &&
+           a.cur_mark.off == b.cur_mark.off && a.rd_seg == b.rd_seg && a.rd_off == b.rd_off;
+}
+
+bool reader_derivable() {
+    const Mark m = cur_mark;
+    return reads_past_end == 0 && m.seg && m.off >= 0 && m.off < m.seg->len &&
+           same_reader_state(reader_at(m), save_reader());
 }
 
 void next_token() {
@@ -106,10 +143,9 @@ void next_token() {
     if (reads_past_end == 0) {
         if (CachedToken* t = token_cache_find(tok_mark)) {
             token_entry = t;
-            copy_token(token_raw, t->raw, t->len);
-            copy_token(token, t->lower, t->len);
+            copy_cached_text(t);
             token_hash = t->hash;
-            restore_reader(t->after);
+            restore_reader(reader_at(t->after));
             return;
         }
     }

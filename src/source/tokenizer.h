@@ -88,6 +88,13 @@ inline void restore_reader(const ReaderState& r) {
     rd_seg = r.rd_seg;
     rd_off = r.rd_off;
 }
+// The state of the stream standing on the store character at m, as reading
+// up to it leaves it (m lies inside its segment).
+ReaderState reader_at(Mark m);
+bool same_reader_state(const ReaderState& a, const ReaderState& b);
+// The stream is as reader_at(cur_mark) gives it: its place alone brings it
+// back.
+bool reader_derivable();
 // Requests made past the end of the store.
 extern int reads_past_end;
 // The reader has run past the last character of the store.

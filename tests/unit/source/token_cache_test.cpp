@@ -3,6 +3,7 @@
 // include file or a macro's text.
 #include <vector>
 
+#include "base/mem.h"
 #include "source/token_cache.h"
 #include "store_fixture.h"
 
@@ -125,4 +126,38 @@ TEST_F(StoreTest, AMacroUsedTwiceGoesOnAfterEachUseOfItsText) {
         else EXPECT_EQ(got, words);
     }
     EXPECT_EQ(words, (std::vector<std::string>{"pre", "fix", "pre", "end"}));
+}
+
+// A long source costs the store at most four times its size beyond a fixed
+// base, however many of its tokens are read: the token cache stops growing
+// at a bound, and an entry keeps no copy of the text or of the stream.
+TEST_F(StoreTest, ALongSourceCostsAtMostFourTimesItsSizeBeyondAFixedBase) {
+    std::string text = "inp a[8];\nint i, k;\n";
+    for (int n = 0; text.size() < 4'000'000; ++n)
+        text += "i = i + " + std::to_string(n % 97) + ";  k = (k * 3 + i) & 255;\n";
+    text += "end;\n";
+    const long start = base::mem_in_use;
+    base::mem_peak = start;
+    load(text);
+    long words = 0, cached = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        source::rewind_source();
+        for (;;) {
+            source::next_token();
+            if (source::token_raw[0] == '\0') {
+                if (source::store_ended()) break;
+                source::skip_char();
+                continue;
+            }
+            ++words;
+            if (source::token_entry) ++cached;
+            if (std::strcmp(source::token, "end") == 0) break;
+            source::take_token();
+        }
+    }
+    const long size = static_cast<long>(text.size());
+    constexpr long FIXED_BASE = 32L << 20;
+    EXPECT_LE(base::mem_peak - start, 4 * size + FIXED_BASE) << words << " words read";
+    // The cache still serves what it holds.
+    EXPECT_GT(cached, 200'000);
 }
