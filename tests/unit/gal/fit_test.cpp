@@ -3,12 +3,15 @@
 // with the functions on their care sets; the refusals; the report.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 #include "gal/fit.h"
 #include "gal/fusemap.h"
 #include "gal/jedec.h"
 #include "gal_model.h"
+#include "jedutil_view.h"
+#include "temp_dir.h"
 #include "logic/bf.h"
 
 namespace {
@@ -185,17 +188,17 @@ Design decoder() {
     return d;
 }
 
-TEST(Fit, EveryDeviceAndModeRoundTrips) {
-    struct Case {
-        const char* device;
-        Design design;
-        gal::Mode mode;
-    };
+struct RoundTrip {
+    const char* device;
+    Design design;
+    gal::Mode mode;
+};
+std::vector<RoundTrip> round_trips() {
     Design forced_complex = decoder();
     forced_complex.in.signals[0].pin = 15;  // a15 on a pin that simple mode cannot read
     Design forced_complex20 = decoder();
     forced_complex20.in.signals[0].pin = 18;
-    const Case cases[] = {
+    return {
         {"GAL16V8", decoder(), gal::Mode::Simple},
         {"gal16v8d", forced_complex, gal::Mode::Complex},
         {"ATF16V8B", counter(false), gal::Mode::Registered},
@@ -207,12 +210,87 @@ TEST(Fit, EveryDeviceAndModeRoundTrips) {
         {"ATF22V10C", counter(true), gal::Mode::Only22V10},
         {"GAL22V10", decoder(), gal::Mode::Only22V10},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(Fit, EveryDeviceAndModeRoundTrips) {
+    for (const RoundTrip& c : round_trips()) {
         SCOPED_TRACE(c.device);
         const Written w = write(c.design, c.device);
         ASSERT_TRUE(w.fit.refusals.empty()) << w.fit.refusals[0];
         EXPECT_EQ(w.fit.mode, c.mode);
         check_against_functions(c.design, w);
+    }
+}
+
+// jedutil reads every map of the round trips, and its equations are the
+// fitted functions on their care sets.
+class FitJedutil : public TempDirTest {};
+TEST_F(FitJedutil, AcceptsAndDecodesEveryRoundTrip) {
+    if (!galtest::jedutil_installed())
+        GTEST_SKIP() << "jedutil (Debian package mame-tools) is not installed: the written fuse "
+                        "maps are not checked against MAME's decoder";
+    for (const RoundTrip& c : round_trips()) {
+        SCOPED_TRACE(c.device);
+        const Written w = write(c.design, c.device);
+        ASSERT_TRUE(w.fit.refusals.empty());
+        std::ofstream("fit.jed", std::ios::binary) << w.text;
+        std::string view;
+        ASSERT_EQ(galtest::jedutil_view("fit.jed", w.fit.dev.jedutil, view), 0) << view;
+        // jedutil verifies both checksums of our upper-case digits: one
+        // fuse changed makes it fail.
+        std::string damaged = w.text;
+        const std::size_t row = damaged.find("\nL");
+        const std::size_t bit = damaged.find_first_of("01", damaged.find(' ', row));
+        damaged[bit] = damaged[bit] == '0' ? '1' : '0';
+        std::ofstream("bad.jed", std::ios::binary) << damaged;
+        std::string bad_view;
+        EXPECT_NE(galtest::jedutil_view("bad.jed", w.fit.dev.jedutil, bad_view), 0) << bad_view;
+        const auto decoded = galtest::jedutil_equations(view);
+        const auto& sigs = c.design.in.signals;
+        std::vector<int> free;
+        for (std::size_t k = 0; k < sigs.size(); ++k)
+            if (w.fit.pin_of[k] && (sigs[k].kind == Kind::Input || sigs[k].kind == Kind::Registered))
+                free.push_back(static_cast<int>(k));
+        for (std::size_t k = 0; k < sigs.size(); ++k) {
+            const int pin = w.fit.pin_of[k];
+            if (sigs[k].kind == Kind::Input || !pin) continue;
+            SCOPED_TRACE(sigs[k].name);
+            ASSERT_TRUE(decoded.count(pin));
+            const galtest::Decoded& eq = decoded.at(pin);
+            const gal::Function& f = w.fit.functions[k];
+            // jedutil prints a constant as an empty sum, true or false
+            // alike: the round trip above checks constants with the tests'
+            // own decoder.
+            if (eq.sum.empty()) {
+                EXPECT_TRUE(f.on.empty() || (f.on.size() == 1 && f.on[0].care == 0));
+                continue;
+            }
+            for (std::uint64_t n = 0; n < (std::uint64_t{1} << free.size()); ++n) {
+                std::uint64_t point = 0;
+                for (std::size_t j = 0; j < free.size(); ++j)
+                    if ((n >> j) & 1) point |= std::uint64_t{1} << free[j];
+                for (std::size_t j = 0; j < sigs.size(); ++j)
+                    if ((sigs[j].kind == Kind::Output || sigs[j].kind == Kind::Node) && w.fit.pin_of[j] &&
+                        holds(w.fit.functions[j], point))
+                        point |= std::uint64_t{1} << j;
+                if (!cares(f, point)) continue;
+                std::map<std::string, bool> names;
+                for (std::size_t j = 0; j < sigs.size(); ++j) {
+                    const int p = w.fit.pin_of[j];
+                    if (!p) continue;
+                    bool v = (point >> j) & 1;
+                    const auto& ps = w.fit.pins[static_cast<std::size_t>(p)];
+                    // jedutil prints a 22V10 register's raw feedback, /Q.
+                    if (w.fit.dev.family == gal::Family::G22V10 && ps.use == gal::PinUse::Registered &&
+                        ps.active_high)
+                        v = !v;
+                    const std::string id = std::to_string(p);
+                    names["i" + id] = names["o" + id] = names["rf" + id] = v;
+                }
+                EXPECT_EQ(galtest::eval_sop(eq.sum, names) != eq.active_low, holds(f, point))
+                    << "point " << point;
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "temp_dir.h"
 #include "gal_model.h"
+#include "jedutil_view.h"
 
 namespace {
 
@@ -20,40 +21,9 @@ using galtest::Dev;
 using galtest::Gal;
 using Levels = std::map<int, bool>;
 
-// A sum of products over names: each term a list of (name, positive).
-using Term = std::vector<std::pair<std::string, bool>>;
-using Sop = std::vector<Term>;
-
-// Parses "a & !b | c" (zarb) or "i2 & /rf18 + i3" (jedutil).
-Sop parse_sop(const std::string& text) {
-    Sop s;
-    Term t;
-    std::istringstream in(text);
-    std::string w;
-    bool any = false;
-    while (in >> w) {
-        if (w == "|" || w == "+") {
-            s.push_back(t);
-            t.clear();
-        } else if (w == "&" || w == ";") {
-        } else {
-            const bool neg = w[0] == '!' || w[0] == '/';
-            t.push_back({neg ? w.substr(1) : w, !neg});
-            any = true;
-        }
-    }
-    if (any || !t.empty()) s.push_back(t);
-    return s;
-}
-
-bool eval_sop(const Sop& s, const std::map<std::string, bool>& v) {
-    for (const Term& t : s) {
-        bool all = true;
-        for (const auto& [name, pos] : t) all = all && v.at(name) == pos;
-        if (all) return true;
-    }
-    return false;
-}
+using galtest::eval_sop;
+using galtest::parse_sop;
+using galtest::Sop;
 
 // Statements "lhs = rhs ;" of zarb's equation output, up to the report.
 std::map<std::string, Sop> zarb_equations(const std::string& out) {
@@ -166,46 +136,16 @@ protected:
 };
 
 TEST_F(Shipped, JedutilDecodesZarbsEquations) {
-    if (std::system("command -v jedutil >/dev/null 2>&1") != 0)
+    if (!galtest::jedutil_installed())
         GTEST_SKIP() << "jedutil (Debian package mame-tools) is not installed: the written fuse "
                         "maps are not checked against MAME's decoder";
     for (const Example& e : EXAMPLES) {
         SCOPED_TRACE(e.file);
         fit(e);
         if (HasFatalFailure()) return;
-        const std::string cmd = std::string("jedutil -view out.jed ") + e.jedutil_name + " >view.txt 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << read("view.txt");
-        const std::string view = read("view.txt");
-        // jedutil's statements: "[/]oN = ..." and "[/]rfN := ...".
-        std::map<int, std::pair<bool, Sop>> decoded;  // pin -> (active low, sum)
-        std::istringstream in(view.substr(view.find("Equations:")));
-        std::string l, rhs;
-        int pin = 0;
-        bool low = false;
-        auto flush = [&] {
-            if (pin) decoded[pin] = {low, parse_sop(rhs)};
-            pin = 0;
-        };
-        while (std::getline(in, l)) {
-            // "[/]oN = ..." or "[/]rfN := ..."
-            const bool slash = !l.empty() && l[0] == '/';
-            const std::size_t name_at = slash ? 1 : 0;
-            const std::size_t digits = l.compare(name_at, 2, "rf") == 0 ? name_at + 2
-                                       : l.compare(name_at, 1, "o") == 0 ? name_at + 1 : 0;
-            const std::size_t assign = l.find('=');
-            if (digits && assign != std::string::npos && std::isdigit(static_cast<unsigned char>(l[digits])) &&
-                l.find('.') == std::string::npos) {
-                flush();
-                low = slash;
-                pin = std::stoi(l.substr(digits));
-                rhs = l.substr(assign + 1);
-            } else if (pin && !l.empty() && l[0] == ' ') {
-                rhs += " " + l;
-            } else {
-                flush();
-            }
-        }
-        flush();
+        std::string view;
+        ASSERT_EQ(galtest::jedutil_view("out.jed", e.jedutil_name, view), 0) << view;
+        const auto decoded = galtest::jedutil_equations(view);
         const Gal g(e.dev, jed.fuses);
         const auto eqs = zarb_equations(out);
         std::vector<Placed> free = of_kind("input");
