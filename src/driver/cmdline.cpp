@@ -160,6 +160,12 @@ bool device_option(int argc, char** argv, int& i) {
     const char* name = nullptr;
     if (!long_option(argc, argv, i, "device", name)) return false;
     gal::Device dev;
+    if (*name == '\0') {
+        std::fprintf(error_stream,
+                     "--device needs a device name: GAL16V8, GAL20V8, GAL22V10, ATF16V8, "
+                     "ATF20V8 or ATF22V10\n");
+        exit_run(2);
+    }
     if (!gal::find_device(name, dev)) {
         std::fprintf(error_stream,
                      "unknown device '%s' for --device: give GAL16V8, GAL20V8, GAL22V10, "

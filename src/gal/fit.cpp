@@ -50,8 +50,7 @@ public:
         }
         check_declarations();
         choose_mode();
-        substitute_unplaced();
-        if (!fit_.refusals.empty()) return fit_;
+        if (!substitute_unplaced()) return fit_;
         place_logic();
         place_inputs();
         return fit_;
@@ -130,7 +129,8 @@ private:
     // Combinational signals that no pin carries are substituted into the
     // functions that read them; those with a pin that can be read are read
     // back from it.
-    void substitute_unplaced() {
+    // False on a combinational loop.
+    bool substitute_unplaced() {
         for (int k = 0; k < count(); ++k) {
             const Signal& s = sig(k);
             if (s.kind == Kind::Input) continue;
@@ -145,6 +145,18 @@ private:
         }
         for (int k = 0; k < count(); ++k)
             if (sig(k).kind == Kind::Registered) fed_back_ |= bit(k);
+        // Nodes with a pin on a pin that cannot be read back.
+        std::uint64_t reads = 0;
+        for (int k = 0; k < count(); ++k)
+            if (is_logic(sig(k).kind)) reads |= reads_of(fit_.functions[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < count(); ++k) {
+            const Signal& s = sig(k);
+            if (s.kind != Kind::Node || !(reads & bit(k)) || (fed_back_ & bit(k))) continue;
+            if (pin_ok(s.pin) && is_olmc(dev(), s.pin))
+                refuse("node " + s.name + " is read by the logic, but " + pin_text(s.pin) +
+                       " has no feedback in " + mode_name(fit_.mode) +
+                       " mode: give it a pin with feedback or none");
+        }
         for (int round = 0; round <= count(); ++round) {
             bool changed = false;
             for (int k = 0; k < count(); ++k) {
@@ -154,7 +166,7 @@ private:
                 if (reads_of(g) & bit(k)) {
                     refuse("the value of " + std::string(kind_word(s.kind)) + " " + s.name +
                            " depends on itself (a combinational loop)");
-                    return;
+                    return false;
                 }
                 for (int j = 0; j < count(); ++j) {
                     Function& f = fit_.functions[static_cast<std::size_t>(j)];
@@ -165,16 +177,7 @@ private:
             }
             if (!changed) break;
         }
-        // Nodes with a pin on a pin that cannot be read back.
-        const std::uint64_t reads = read_by_any();
-        for (int k = 0; k < count(); ++k) {
-            const Signal& s = sig(k);
-            if (s.kind != Kind::Node || !(reads & bit(k)) || (fed_back_ & bit(k))) continue;
-            if (pin_ok(s.pin) && is_olmc(dev(), s.pin))
-                refuse("node " + s.name + " is read by the logic, but " + pin_text(s.pin) +
-                       " has no feedback in " + mode_name(fit_.mode) +
-                       " mode: give it a pin with feedback or none");
-        }
+        return true;
     }
 
     struct Need {

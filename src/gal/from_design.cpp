@@ -22,7 +22,7 @@ void read_pin(const design::Variable& v, Signal& s) {
     if (!a) return;
     if (a->type != design::AttrType::Number) {
         s.pin_problem = "is not a number: give the pin number of the device";
-    } else if (a->shared) {
+    } else if (a->shared && a->value != 0) {
         s.pin_problem = "is given on a declaration of an array or of several names: give each "
                         "element its own declaration with its own pin";
     } else {
