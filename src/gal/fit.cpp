@@ -188,7 +188,10 @@ private:
 
     Need covers_of(int k, bool read) {
         const Function& f = fit_.functions[static_cast<std::size_t>(k)];
-        return {k, minimize_heuristic(f, false), minimize_heuristic(f, true), read};
+        Need n{k, minimize_heuristic(f, false), minimize_heuristic(f, true), read};
+        // The design's own cover may be better already (an exact result).
+        if (f.on.size() < n.on.size()) n.on = f.on;
+        return n;
     }
 
     static long fewest(const Need& n) {
@@ -242,7 +245,15 @@ private:
         std::vector<const Need*> order;
         for (const Need& n : needs)
             if (sig(n.signal).pin == 0) order.push_back(&n);
-        std::stable_sort(order.begin(), order.end(), [](const Need* a, const Need* b) {
+        // A function larger than every OLMC comes last, so that it keeps no
+        // other from the OLMC it would fit.
+        int largest = 0;
+        for (int pin = dev().first_olmc; pin <= dev().last_olmc; ++pin)
+            largest = std::max(largest, olmc_rows(dev(), fit_.mode, pin, fit_.has_registers).terms);
+        std::stable_sort(order.begin(), order.end(), [largest](const Need* a, const Need* b) {
+            const bool fits_a = fewest(*a) <= largest;
+            const bool fits_b = fewest(*b) <= largest;
+            if (fits_a != fits_b) return fits_a;
             if (a->feedback != b->feedback) return a->feedback;
             return fewest(*a) > fewest(*b);
         });
@@ -302,10 +313,15 @@ private:
         const long n_on = static_cast<long>(on.size());
         const long n_off = static_cast<long>(off.size());
         if (std::min(n_on, n_off) > cap) {
+            int largest = 0;
+            for (int q = dev().first_olmc; q <= dev().last_olmc; ++q)
+                largest = std::max(largest, capacity(q, n.signal));
             refuse(std::string(kind_word(s.kind)) + " " + s.name + " needs " + num(n_on) +
                    " product terms active high and " + num(n_off) +
                    " active low, but the output macrocell of pin " + num(pin) + " holds " +
-                   num(cap));
+                   num(cap) +
+                   (largest > cap ? " (the largest of the " + dev().name + " holds " + num(largest) + ")"
+                                  : std::string()));
             return;
         }
         const bool high = dev().family == Family::G22V10 ? n_on <= cap : n_on <= n_off;
