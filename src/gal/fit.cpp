@@ -165,7 +165,8 @@ private:
                 const Function& g = fit_.functions[static_cast<std::size_t>(k)];
                 if (reads_of(g) & bit(k)) {
                     refuse("the value of " + std::string(kind_word(s.kind)) + " " + s.name +
-                           " depends on itself (a combinational loop)");
+                           " depends on itself (a combinational loop): break the loop, or give it a "
+                           "pin with feedback so that the loop runs through the device");
                     return false;
                 }
                 for (int j = 0; j < count(); ++j) {

@@ -387,6 +387,10 @@ TEST(Fit, Refusals) {
          "GAL16V8", "input a15 cannot go on pin 19 of the GAL16V8, which cannot be read in complex mode"},
         {"too many outputs", [](Design& d) { for (int k = 0; k < 6; ++k) { d.add("o" + std::to_string(k), Kind::Output); d.on("o" + std::to_string(k), {"a15"}); } },
          "GAL16V8", "the design has 10 outputs, flip-flops and nodes with pins, but the GAL16V8 has 8 output macrocells"},
+        {"node read back without feedback", [](Design& d) { d.in.signals[1].pin = 16; d.add("n", Kind::Node, 12); d.on("n", {"a15"}); d.on("rom", {"n"}); },
+         "GAL16V8", "node n is read by the logic, but pin 12 of the GAL16V8 has no feedback in complex mode"},
+        {"combinational loop", [](Design& d) { d.add("n", Kind::Node); d.on("n", {"n a15", "a14"}); d.on("rom", {"n"}); },
+         "GAL16V8", "the value of node n depends on itself (a combinational loop)"},
         {"too many inputs", [](Design& d) { std::string c; for (int k = 0; k < 12; ++k) { d.add("x" + std::to_string(k), Kind::Input); c += "x" + std::to_string(k) + " "; } d.on("io", {c}); },
          "GAL16V8", "is read by the logic, but no pin of the GAL16V8 is left to supply it"},
     };
