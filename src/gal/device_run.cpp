@@ -41,7 +41,11 @@ bool fit_to_device(const std::string& device_name, const std::string& jedec_path
     if (!jedec_path.empty()) {
         const Fuses fuses = build_fuses(fit, in, d.source_name.substr(0, 8));
         const std::string why = write_whole_file(jedec_path, jedec_text(dev, fuses, base::source_name));
-        if (!why.empty()) return refused(dev, {"the fuse map cannot be written: " + why}, false);
+        if (!why.empty()) {
+            say("the fuse map for the " + dev.name + " cannot be written: " + why +
+                "; check the name and the folder given with --jedec\n");
+            return false;
+        }
     }
     say(fit_report(fit, in));
     if (!jedec_path.empty()) say("fuse map written to " + jedec_path + "\n");
