@@ -60,7 +60,7 @@ private:
     const FitInput& in_;
     Fit fit_;
     std::uint64_t fed_back_ = 0;  // logic signals read back from their pins
-    std::uint64_t placed_ = 0;    // signals that get a pin
+    std::uint64_t placed_ = 0;    // logic signals that take an OLMC
 
     const Device& dev() const { return fit_.dev; }
     const Signal& sig(int k) const { return in_.signals[static_cast<std::size_t>(k)]; }
