@@ -32,9 +32,9 @@ bool fit_to_device(const std::string& device_name, const std::string& jedec_path
     const FitInput in = fit_input_of(d, base::source_name, too_many);
     if (too_many)
         return refused(dev,
-                       {"the design has more than " + std::to_string(MAX_SIGNALS) +
-                        " inputs, outputs, nodes and flip-flops that take part; the fitter "
-                        "takes at most that many"},
+                       {"the design reads or drives more than " + std::to_string(MAX_SIGNALS) +
+                        " inputs, outputs, nodes and flip-flops, far more than the " + dev.name +
+                        " has pins for: split the design"},
                        !jedec_path.empty());
     const Fit fit = fit_design(in, dev);
     if (!fit.refusals.empty()) return refused(dev, fit.refusals, !jedec_path.empty());
