@@ -69,7 +69,16 @@ private:
 
     void refuse(const std::string& text) { fit_.refusals.push_back(text); }
 
-    std::uint64_t read_by_any() const {
+    // The signals that any function reads.
+    std::uint64_t read_by_logic() const {
+        std::uint64_t r = 0;
+        for (int k = 0; k < count(); ++k)
+            if (is_logic(sig(k).kind)) r |= reads_of(fit_.functions[static_cast<std::size_t>(k)]);
+        return r;
+    }
+
+    // The signals that the functions of the OLMCs read.
+    std::uint64_t read_by_olmcs() const {
         std::uint64_t r = 0;
         for (int k = 0; k < count(); ++k)
             if (placed_ & bit(k)) r |= reads_of(fit_.functions[static_cast<std::size_t>(k)]);
@@ -117,9 +126,11 @@ private:
             return;
         }
         fit_.mode = Mode::Simple;
+        const std::uint64_t reads = read_by_logic();
         for (int k = 0; k < count(); ++k) {
             const Signal& s = sig(k);
-            const bool read_from_pin = s.kind == Kind::Input || s.kind == Kind::Node;
+            const bool read_from_pin =
+                s.kind == Kind::Input || (s.kind == Kind::Node && (reads & bit(k)));
             if (read_from_pin && pin_ok(s.pin) && is_olmc(dev(), s.pin) &&
                 pin_column(dev(), Mode::Simple, s.pin) < 0)
                 fit_.mode = Mode::Complex;
@@ -128,8 +139,7 @@ private:
 
     // Combinational signals that no pin carries are substituted into the
     // functions that read them; those with a pin that can be read are read
-    // back from it.
-    // False on a combinational loop.
+    // back from it.  False on a combinational loop.
     bool substitute_unplaced() {
         for (int k = 0; k < count(); ++k) {
             const Signal& s = sig(k);
@@ -146,9 +156,7 @@ private:
         for (int k = 0; k < count(); ++k)
             if (sig(k).kind == Kind::Registered) fed_back_ |= bit(k);
         // Nodes with a pin on a pin that cannot be read back.
-        std::uint64_t reads = 0;
-        for (int k = 0; k < count(); ++k)
-            if (is_logic(sig(k).kind)) reads |= reads_of(fit_.functions[static_cast<std::size_t>(k)]);
+        const std::uint64_t reads = read_by_logic();
         for (int k = 0; k < count(); ++k) {
             const Signal& s = sig(k);
             if (s.kind != Kind::Node || !(reads & bit(k)) || (fed_back_ & bit(k))) continue;
@@ -211,7 +219,7 @@ private:
 
     void place_logic() {
         std::vector<Need> needs;
-        const std::uint64_t reads = read_by_any();
+        const std::uint64_t reads = read_by_olmcs();
         int olmc_signals = 0;
         for (int k = 0; k < count(); ++k) {
             if (!(placed_ & bit(k))) continue;
@@ -337,7 +345,7 @@ private:
     }
 
     void place_inputs() {
-        const std::uint64_t reads = read_by_any();
+        const std::uint64_t reads = read_by_olmcs();
         std::vector<int> wanted;
         for (int k = 0; k < count(); ++k) {
             const Signal& s = sig(k);
