@@ -346,6 +346,30 @@ TEST(Fit, ConstantsAndPolarityAreWritten) {
     }
 }
 
+TEST(Fit, ExactMinimizationWhenTheHeuristicCoverDoesNotFit) {
+    // A function of five inputs whose heuristic covers take 9 terms in
+    // either polarity and whose exact cover takes 8: it fits a GAL16V8 in
+    // simple mode only through the exact minimizer.
+    Design d;
+    d.in.source_name = "exact.src";
+    for (const char* n : {"x0", "x1", "x2", "x3", "x4"}) d.add(n, Kind::Input);
+    d.add("f", Kind::Output);
+    auto minterm = [&](unsigned m) {
+        std::string c;
+        for (int k = 0; k < 5; ++k) c += "x" + std::to_string(k) + ((m >> k) & 1 ? " " : "' ");
+        return c;
+    };
+    for (unsigned m : {0u, 1u, 3u, 5u, 6u, 9u, 11u, 14u, 19u, 21u, 25u, 26u, 30u, 31u}) d.on("f", {minterm(m)});
+    for (unsigned m : {12u, 23u}) d.dc("f", {minterm(m)});
+    const gal::Function& f = d.in.signals[5].fn;
+    ASSERT_EQ(gal::minimize_heuristic(f, false).size(), 9u);
+    ASSERT_EQ(gal::minimize_heuristic(f, true).size(), 9u);
+    const Written w = write(d, "GAL16V8");
+    ASSERT_TRUE(w.fit.refusals.empty()) << w.fit.refusals[0];
+    EXPECT_EQ(w.fit.pins[static_cast<std::size_t>(w.fit.pin_of[5])].cover.size(), 8u);
+    check_against_functions(d, w);
+}
+
 TEST(Fit, Refusals) {
     struct Case {
         const char* what;
