@@ -3,6 +3,9 @@
 // with the functions on their care sets; the refusals; the report.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -99,6 +102,16 @@ Written write(const Design& d, const std::string& device) {
     EXPECT_TRUE(w.jed.fuse_sum_ok);
     EXPECT_TRUE(w.jed.transmission_ok);
     EXPECT_EQ(w.jed.fuses, f);
+    // Every map written here must pass jedutil, which checks both checksums.
+    if (galtest::jedutil_installed()) {
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("zarb-gal-" + std::to_string(getpid()) + ".jed")).string();
+        std::ofstream(file, std::ios::binary) << w.text;
+        std::string view;
+        EXPECT_EQ(galtest::jedutil_view(file, dev.jedutil, view), 0) << view;
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + ".view");
+    }
     return w;
 }
 
