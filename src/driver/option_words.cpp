@@ -30,6 +30,10 @@ void word_vcd(const char* name) {
 
 void word_device(const char* name) {
     gal::Device dev;
+    if (*name == '\0')
+        command_line_error(base::error_stream,
+                           "--device needs a device name: GAL16V8, GAL20V8, GAL22V10, ATF16V8, "
+                           "ATF20V8 or ATF22V10");
     if (!gal::find_device(name, dev)) {
         std::string text = std::string("unknown device '") + name +
                            "' for --device: give GAL16V8, GAL20V8, GAL22V10, ATF16V8, ATF20V8 or "

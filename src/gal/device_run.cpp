@@ -32,16 +32,20 @@ bool fit_to_device(const std::string& device_name, const std::string& jedec_path
     const FitInput in = fit_input_of(d, base::source_name, too_many);
     if (too_many)
         return refused(dev,
-                       {"the design has more than " + std::to_string(MAX_SIGNALS) +
-                        " inputs, outputs, nodes and flip-flops that take part; the fitter "
-                        "takes at most that many"},
+                       {"the design reads or drives more than " + std::to_string(MAX_SIGNALS) +
+                        " inputs, outputs, nodes and flip-flops, far more than the " + dev.name +
+                        " has pins for: split the design"},
                        !jedec_path.empty());
     const Fit fit = fit_design(in, dev);
     if (!fit.refusals.empty()) return refused(dev, fit.refusals, !jedec_path.empty());
     if (!jedec_path.empty()) {
         const Fuses fuses = build_fuses(fit, in, d.source_name.substr(0, 8));
         const std::string why = write_whole_file(jedec_path, jedec_text(dev, fuses, base::source_name));
-        if (!why.empty()) return refused(dev, {"the fuse map cannot be written: " + why}, false);
+        if (!why.empty()) {
+            say("the fuse map for the " + dev.name + " cannot be written: " + why +
+                "; check the name and the folder given with --jedec\n");
+            return false;
+        }
     }
     say(fit_report(fit, in));
     if (!jedec_path.empty()) say("fuse map written to " + jedec_path + "\n");

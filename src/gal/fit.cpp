@@ -50,8 +50,7 @@ public:
         }
         check_declarations();
         choose_mode();
-        substitute_unplaced();
-        if (!fit_.refusals.empty()) return fit_;
+        if (!substitute_unplaced()) return fit_;
         place_logic();
         place_inputs();
         return fit_;
@@ -61,7 +60,7 @@ private:
     const FitInput& in_;
     Fit fit_;
     std::uint64_t fed_back_ = 0;  // logic signals read back from their pins
-    std::uint64_t placed_ = 0;    // signals that get a pin
+    std::uint64_t placed_ = 0;    // logic signals that take an OLMC
 
     const Device& dev() const { return fit_.dev; }
     const Signal& sig(int k) const { return in_.signals[static_cast<std::size_t>(k)]; }
@@ -70,7 +69,16 @@ private:
 
     void refuse(const std::string& text) { fit_.refusals.push_back(text); }
 
-    std::uint64_t read_by_any() const {
+    // The signals that any function reads.
+    std::uint64_t read_by_logic() const {
+        std::uint64_t r = 0;
+        for (int k = 0; k < count(); ++k)
+            if (is_logic(sig(k).kind)) r |= reads_of(fit_.functions[static_cast<std::size_t>(k)]);
+        return r;
+    }
+
+    // The signals that the functions of the OLMCs read.
+    std::uint64_t read_by_olmcs() const {
         std::uint64_t r = 0;
         for (int k = 0; k < count(); ++k)
             if (placed_ & bit(k)) r |= reads_of(fit_.functions[static_cast<std::size_t>(k)]);
@@ -118,9 +126,11 @@ private:
             return;
         }
         fit_.mode = Mode::Simple;
+        const std::uint64_t reads = read_by_logic();
         for (int k = 0; k < count(); ++k) {
             const Signal& s = sig(k);
-            const bool read_from_pin = s.kind == Kind::Input || s.kind == Kind::Node;
+            const bool read_from_pin =
+                s.kind == Kind::Input || (s.kind == Kind::Node && (reads & bit(k)));
             if (read_from_pin && pin_ok(s.pin) && is_olmc(dev(), s.pin) &&
                 pin_column(dev(), Mode::Simple, s.pin) < 0)
                 fit_.mode = Mode::Complex;
@@ -129,8 +139,8 @@ private:
 
     // Combinational signals that no pin carries are substituted into the
     // functions that read them; those with a pin that can be read are read
-    // back from it.
-    void substitute_unplaced() {
+    // back from it.  False on a combinational loop.
+    bool substitute_unplaced() {
         for (int k = 0; k < count(); ++k) {
             const Signal& s = sig(k);
             if (s.kind == Kind::Input) continue;
@@ -145,6 +155,16 @@ private:
         }
         for (int k = 0; k < count(); ++k)
             if (sig(k).kind == Kind::Registered) fed_back_ |= bit(k);
+        // Nodes with a pin on a pin that cannot be read back.
+        const std::uint64_t reads = read_by_logic();
+        for (int k = 0; k < count(); ++k) {
+            const Signal& s = sig(k);
+            if (s.kind != Kind::Node || !(reads & bit(k)) || (fed_back_ & bit(k))) continue;
+            if (pin_ok(s.pin) && is_olmc(dev(), s.pin))
+                refuse("node " + s.name + " is read by the logic, but " + pin_text(s.pin) +
+                       " has no feedback in " + mode_name(fit_.mode) +
+                       " mode: give it a pin with feedback or none");
+        }
         for (int round = 0; round <= count(); ++round) {
             bool changed = false;
             for (int k = 0; k < count(); ++k) {
@@ -153,8 +173,9 @@ private:
                 const Function& g = fit_.functions[static_cast<std::size_t>(k)];
                 if (reads_of(g) & bit(k)) {
                     refuse("the value of " + std::string(kind_word(s.kind)) + " " + s.name +
-                           " depends on itself (a combinational loop)");
-                    return;
+                           " depends on itself (a combinational loop): break the loop, or give it a "
+                           "pin with feedback so that the loop runs through the device");
+                    return false;
                 }
                 for (int j = 0; j < count(); ++j) {
                     Function& f = fit_.functions[static_cast<std::size_t>(j)];
@@ -165,16 +186,7 @@ private:
             }
             if (!changed) break;
         }
-        // Nodes with a pin on a pin that cannot be read back.
-        const std::uint64_t reads = read_by_any();
-        for (int k = 0; k < count(); ++k) {
-            const Signal& s = sig(k);
-            if (s.kind != Kind::Node || !(reads & bit(k)) || (fed_back_ & bit(k))) continue;
-            if (pin_ok(s.pin) && is_olmc(dev(), s.pin))
-                refuse("node " + s.name + " is read by the logic, but " + pin_text(s.pin) +
-                       " has no feedback in " + mode_name(fit_.mode) +
-                       " mode: give it a pin with feedback or none");
-        }
+        return true;
     }
 
     struct Need {
@@ -185,7 +197,10 @@ private:
 
     Need covers_of(int k, bool read) {
         const Function& f = fit_.functions[static_cast<std::size_t>(k)];
-        return {k, minimize_heuristic(f, false), minimize_heuristic(f, true), read};
+        Need n{k, minimize_heuristic(f, false), minimize_heuristic(f, true), read};
+        // The design's own cover may be better already (an exact result).
+        if (f.on.size() < n.on.size()) n.on = f.on;
+        return n;
     }
 
     static long fewest(const Need& n) {
@@ -204,7 +219,7 @@ private:
 
     void place_logic() {
         std::vector<Need> needs;
-        const std::uint64_t reads = read_by_any();
+        const std::uint64_t reads = read_by_olmcs();
         int olmc_signals = 0;
         for (int k = 0; k < count(); ++k) {
             if (!(placed_ & bit(k))) continue;
@@ -239,7 +254,15 @@ private:
         std::vector<const Need*> order;
         for (const Need& n : needs)
             if (sig(n.signal).pin == 0) order.push_back(&n);
-        std::stable_sort(order.begin(), order.end(), [](const Need* a, const Need* b) {
+        // A function larger than every OLMC comes last, so that it keeps no
+        // other from the OLMC it would fit.
+        int largest = 0;
+        for (int pin = dev().first_olmc; pin <= dev().last_olmc; ++pin)
+            largest = std::max(largest, olmc_rows(dev(), fit_.mode, pin, fit_.has_registers).terms);
+        std::stable_sort(order.begin(), order.end(), [largest](const Need* a, const Need* b) {
+            const bool fits_a = fewest(*a) <= largest;
+            const bool fits_b = fewest(*b) <= largest;
+            if (fits_a != fits_b) return fits_a;
             if (a->feedback != b->feedback) return a->feedback;
             return fewest(*a) > fewest(*b);
         });
@@ -299,10 +322,15 @@ private:
         const long n_on = static_cast<long>(on.size());
         const long n_off = static_cast<long>(off.size());
         if (std::min(n_on, n_off) > cap) {
+            int largest = 0;
+            for (int q = dev().first_olmc; q <= dev().last_olmc; ++q)
+                largest = std::max(largest, capacity(q, n.signal));
             refuse(std::string(kind_word(s.kind)) + " " + s.name + " needs " + num(n_on) +
                    " product terms active high and " + num(n_off) +
                    " active low, but the output macrocell of pin " + num(pin) + " holds " +
-                   num(cap));
+                   num(cap) +
+                   (largest > cap ? " (the largest of the " + dev().name + " holds " + num(largest) + ")"
+                                  : std::string()));
             return;
         }
         const bool high = dev().family == Family::G22V10 ? n_on <= cap : n_on <= n_off;
@@ -317,7 +345,7 @@ private:
     }
 
     void place_inputs() {
-        const std::uint64_t reads = read_by_any();
+        const std::uint64_t reads = read_by_olmcs();
         std::vector<int> wanted;
         for (int k = 0; k < count(); ++k) {
             const Signal& s = sig(k);

@@ -22,7 +22,7 @@ void read_pin(const design::Variable& v, Signal& s) {
     if (!a) return;
     if (a->type != design::AttrType::Number) {
         s.pin_problem = "is not a number: give the pin number of the device";
-    } else if (a->shared) {
+    } else if (a->shared && a->value != 0) {
         s.pin_problem = "is given on a declaration of an array or of several names: give each "
                         "element its own declaration with its own pin";
     } else {
@@ -44,9 +44,10 @@ FitInput fit_input_of(const design::Design& d, const std::string& source_name, b
     std::vector<int> signal_of_number(static_cast<std::size_t>(d.num_vars), -1);
     std::vector<const design::Variable*> taken;
     for (const design::Variable& v : d.variables) {
-        if (v.kind == design::Kind::Input && !read[static_cast<std::size_t>(v.number)] &&
-            !v.attribute("pin"))
-            continue;
+        // Inputs and nodes that nothing reads and that ask for no pin
+        // play no part.
+        const bool readable = v.kind == design::Kind::Input || v.kind == design::Kind::Node;
+        if (readable && !read[static_cast<std::size_t>(v.number)] && !v.attribute("pin")) continue;
         if (static_cast<int>(taken.size()) == MAX_SIGNALS) {
             too_many = true;
             break;

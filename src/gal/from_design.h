@@ -6,8 +6,8 @@
 
 namespace gal {
 
-// Every output, node and flip-flop, and every input that a function reads
-// or that has a pin attribute; the functions rewritten over these signals.
+// Every output and flip-flop, and every input and node that a function
+// reads or that has a pin attribute; the functions rewritten over these signals.
 // More than MAX_SIGNALS of them leaves the rest out and says so in
 // `too_many` (the fitter cannot take the design).
 FitInput fit_input_of(const design::Design& d, const std::string& source_name, bool& too_many);

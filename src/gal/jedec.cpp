@@ -49,7 +49,7 @@ std::uint16_t fuse_checksum(const Fuses& fuses) {
 
 std::string jedec_text(const Device& dev, const Fuses& fuses, const std::string& source_name) {
     std::string t = "\x02";
-    t += "Written by zarb 2.04 from " + header_safe(source_name) + EOL;
+    t += "Written by zarb from " + header_safe(source_name) + EOL;
     t += "Device: " + dev.name + EOL;
     t += std::string("*") + EOL;
     t += "QF" + std::to_string(dev.fuse_count) + "*" + EOL;

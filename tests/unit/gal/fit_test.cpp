@@ -3,12 +3,18 @@
 // with the functions on their care sets; the refusals; the report.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "gal/fit.h"
 #include "gal/fusemap.h"
 #include "gal/jedec.h"
 #include "gal_model.h"
+#include "jedutil_view.h"
+#include "temp_dir.h"
 #include "logic/bf.h"
 
 namespace {
@@ -96,6 +102,16 @@ Written write(const Design& d, const std::string& device) {
     EXPECT_TRUE(w.jed.fuse_sum_ok);
     EXPECT_TRUE(w.jed.transmission_ok);
     EXPECT_EQ(w.jed.fuses, f);
+    // Every map written here must pass jedutil, which checks both checksums.
+    if (galtest::jedutil_installed()) {
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("zarb-gal-" + std::to_string(getpid()) + ".jed")).string();
+        std::ofstream(file, std::ios::binary) << w.text;
+        std::string view;
+        EXPECT_EQ(galtest::jedutil_view(file, dev.jedutil, view), 0) << view;
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + ".view");
+    }
     return w;
 }
 
@@ -185,17 +201,17 @@ Design decoder() {
     return d;
 }
 
-TEST(Fit, EveryDeviceAndModeRoundTrips) {
-    struct Case {
-        const char* device;
-        Design design;
-        gal::Mode mode;
-    };
+struct RoundTrip {
+    const char* device;
+    Design design;
+    gal::Mode mode;
+};
+std::vector<RoundTrip> round_trips() {
     Design forced_complex = decoder();
     forced_complex.in.signals[0].pin = 15;  // a15 on a pin that simple mode cannot read
     Design forced_complex20 = decoder();
     forced_complex20.in.signals[0].pin = 18;
-    const Case cases[] = {
+    return {
         {"GAL16V8", decoder(), gal::Mode::Simple},
         {"gal16v8d", forced_complex, gal::Mode::Complex},
         {"ATF16V8B", counter(false), gal::Mode::Registered},
@@ -207,12 +223,87 @@ TEST(Fit, EveryDeviceAndModeRoundTrips) {
         {"ATF22V10C", counter(true), gal::Mode::Only22V10},
         {"GAL22V10", decoder(), gal::Mode::Only22V10},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(Fit, EveryDeviceAndModeRoundTrips) {
+    for (const RoundTrip& c : round_trips()) {
         SCOPED_TRACE(c.device);
         const Written w = write(c.design, c.device);
         ASSERT_TRUE(w.fit.refusals.empty()) << w.fit.refusals[0];
         EXPECT_EQ(w.fit.mode, c.mode);
         check_against_functions(c.design, w);
+    }
+}
+
+// jedutil reads every map of the round trips, and its equations are the
+// fitted functions on their care sets.
+class FitJedutil : public TempDirTest {};
+TEST_F(FitJedutil, AcceptsAndDecodesEveryRoundTrip) {
+    if (!galtest::jedutil_installed())
+        GTEST_SKIP() << "jedutil (Debian package mame-tools) is not installed: the written fuse "
+                        "maps are not checked against MAME's decoder";
+    for (const RoundTrip& c : round_trips()) {
+        SCOPED_TRACE(c.device);
+        const Written w = write(c.design, c.device);
+        ASSERT_TRUE(w.fit.refusals.empty());
+        std::ofstream("fit.jed", std::ios::binary) << w.text;
+        std::string view;
+        ASSERT_EQ(galtest::jedutil_view("fit.jed", w.fit.dev.jedutil, view), 0) << view;
+        // jedutil verifies both checksums of our upper-case digits: one
+        // fuse changed makes it fail.
+        std::string damaged = w.text;
+        const std::size_t row = damaged.find("\nL");
+        const std::size_t bit = damaged.find_first_of("01", damaged.find(' ', row));
+        damaged[bit] = damaged[bit] == '0' ? '1' : '0';
+        std::ofstream("bad.jed", std::ios::binary) << damaged;
+        std::string bad_view;
+        EXPECT_NE(galtest::jedutil_view("bad.jed", w.fit.dev.jedutil, bad_view), 0) << bad_view;
+        const auto decoded = galtest::jedutil_equations(view);
+        const auto& sigs = c.design.in.signals;
+        std::vector<int> free;
+        for (std::size_t k = 0; k < sigs.size(); ++k)
+            if (w.fit.pin_of[k] && (sigs[k].kind == Kind::Input || sigs[k].kind == Kind::Registered))
+                free.push_back(static_cast<int>(k));
+        for (std::size_t k = 0; k < sigs.size(); ++k) {
+            const int pin = w.fit.pin_of[k];
+            if (sigs[k].kind == Kind::Input || !pin) continue;
+            SCOPED_TRACE(sigs[k].name);
+            ASSERT_TRUE(decoded.count(pin));
+            const galtest::Decoded& eq = decoded.at(pin);
+            const gal::Function& f = w.fit.functions[k];
+            // jedutil prints a constant as an empty sum, true or false
+            // alike: the round trip above checks constants with the tests'
+            // own decoder.
+            if (eq.sum.empty()) {
+                EXPECT_TRUE(f.on.empty() || (f.on.size() == 1 && f.on[0].care == 0));
+                continue;
+            }
+            for (std::uint64_t n = 0; n < (std::uint64_t{1} << free.size()); ++n) {
+                std::uint64_t point = 0;
+                for (std::size_t j = 0; j < free.size(); ++j)
+                    if ((n >> j) & 1) point |= std::uint64_t{1} << free[j];
+                for (std::size_t j = 0; j < sigs.size(); ++j)
+                    if ((sigs[j].kind == Kind::Output || sigs[j].kind == Kind::Node) && w.fit.pin_of[j] &&
+                        holds(w.fit.functions[j], point))
+                        point |= std::uint64_t{1} << j;
+                if (!cares(f, point)) continue;
+                std::map<std::string, bool> names;
+                for (std::size_t j = 0; j < sigs.size(); ++j) {
+                    const int p = w.fit.pin_of[j];
+                    if (!p) continue;
+                    bool v = (point >> j) & 1;
+                    const auto& ps = w.fit.pins[static_cast<std::size_t>(p)];
+                    // jedutil prints a 22V10 register's raw feedback, /Q.
+                    if (w.fit.dev.family == gal::Family::G22V10 && ps.use == gal::PinUse::Registered &&
+                        ps.active_high)
+                        v = !v;
+                    const std::string id = std::to_string(p);
+                    names["i" + id] = names["o" + id] = names["rf" + id] = v;
+                }
+                EXPECT_EQ(galtest::eval_sop(eq.sum, names) != eq.active_low, holds(f, point))
+                    << "point " << point;
+            }
+        }
     }
 }
 
@@ -268,6 +359,30 @@ TEST(Fit, ConstantsAndPolarityAreWritten) {
     }
 }
 
+TEST(Fit, ExactMinimizationWhenTheHeuristicCoverDoesNotFit) {
+    // A function of five inputs whose heuristic covers take 9 terms in
+    // either polarity and whose exact cover takes 8: it fits a GAL16V8 in
+    // simple mode only through the exact minimizer.
+    Design d;
+    d.in.source_name = "exact.src";
+    for (const char* n : {"x0", "x1", "x2", "x3", "x4"}) d.add(n, Kind::Input);
+    d.add("f", Kind::Output);
+    auto minterm = [&](unsigned m) {
+        std::string c;
+        for (int k = 0; k < 5; ++k) c += "x" + std::to_string(k) + ((m >> k) & 1 ? " " : "' ");
+        return c;
+    };
+    for (unsigned m : {0u, 1u, 3u, 5u, 6u, 9u, 11u, 14u, 19u, 21u, 25u, 26u, 30u, 31u}) d.on("f", {minterm(m)});
+    for (unsigned m : {12u, 23u}) d.dc("f", {minterm(m)});
+    const gal::Function& f = d.in.signals[5].fn;
+    ASSERT_EQ(gal::minimize_heuristic(f, false).size(), 9u);
+    ASSERT_EQ(gal::minimize_heuristic(f, true).size(), 9u);
+    const Written w = write(d, "GAL16V8");
+    ASSERT_TRUE(w.fit.refusals.empty()) << w.fit.refusals[0];
+    EXPECT_EQ(w.fit.pins[static_cast<std::size_t>(w.fit.pin_of[5])].cover.size(), 8u);
+    check_against_functions(d, w);
+}
+
 TEST(Fit, Refusals) {
     struct Case {
         const char* what;
@@ -309,6 +424,10 @@ TEST(Fit, Refusals) {
          "GAL16V8", "input a15 cannot go on pin 19 of the GAL16V8, which cannot be read in complex mode"},
         {"too many outputs", [](Design& d) { for (int k = 0; k < 6; ++k) { d.add("o" + std::to_string(k), Kind::Output); d.on("o" + std::to_string(k), {"a15"}); } },
          "GAL16V8", "the design has 10 outputs, flip-flops and nodes with pins, but the GAL16V8 has 8 output macrocells"},
+        {"node read back without feedback", [](Design& d) { d.in.signals[1].pin = 16; d.add("n", Kind::Node, 12); d.on("n", {"a15"}); d.on("rom", {"n"}); },
+         "GAL16V8", "node n is read by the logic, but pin 12 of the GAL16V8 has no feedback in complex mode"},
+        {"combinational loop", [](Design& d) { d.add("n", Kind::Node); d.on("n", {"n a15", "a14"}); d.on("rom", {"n"}); },
+         "GAL16V8", "the value of node n depends on itself (a combinational loop)"},
         {"too many inputs", [](Design& d) { std::string c; for (int k = 0; k < 12; ++k) { d.add("x" + std::to_string(k), Kind::Input); c += "x" + std::to_string(k) + " "; } d.on("io", {c}); },
          "GAL16V8", "is read by the logic, but no pin of the GAL16V8 is left to supply it"},
     };
