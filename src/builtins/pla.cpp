@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,10 +44,59 @@ enum PlaType { TYPE_F = 1, TYPE_FD = 2, TYPE_FR = 3, TYPE_FDR = 4 };
 constexpr std::size_t WORD_MAX = 30;   // a header word is read up to 30 characters
 
 // A fault in a data file ends the run at once.
+// A data file's error in the one-line form: "FILE:LINE:COL: error: TEXT",
+// taken apart from the usual two lines ("file NAME:" and "** data file
+// error ** TEXT line=N  col=M").
+void print_data_error_gnu(const char* text) {
+    std::string_view t(text);
+    std::string file, message;
+    if (t.substr(0, 5) == "file ") {
+        std::size_t nl = t.find('\n');
+        file = std::string(t.substr(5, nl == std::string_view::npos ? std::string_view::npos : nl - 5));
+        if (!file.empty() && file.back() == ':') file.pop_back();
+        t = nl == std::string_view::npos ? std::string_view() : t.substr(nl + 1);
+    }
+    const std::string_view lead = "** data file error ** ";
+    if (t.substr(0, lead.size()) == lead) t.remove_prefix(lead.size());
+    while (!t.empty() && t.back() == '\n') t.remove_suffix(1);
+    message = std::string(t);
+    long line = 0, col = 0;
+    std::size_t at = message.find("line=");
+    if (at != std::string::npos) {
+        line = std::strtol(message.c_str() + at + 5, nullptr, 10);
+        std::size_t c = message.find("col=", at);
+        if (c != std::string::npos) col = std::strtol(message.c_str() + c + 4, nullptr, 10);
+        // The position leaves the text; "until line=N" keeps its meaning.
+        std::size_t cut = at;
+        if (at >= 6 && message.compare(at - 6, 6, "until ") == 0) {
+            message.replace(at, 5, "line ");
+            std::size_t end = message.find_first_not_of("0123456789", at + 5);
+            if (end != std::string::npos) message.erase(end);
+        } else {
+            while (cut > 0 && (message[cut - 1] == ' ' || message[cut - 1] == ',' || message[cut - 1] == '.')) --cut;
+            message.erase(cut);
+        }
+    }
+    char place[64] = "";
+    if (line > 0 && col > 0) {
+        std::snprintf(place, sizeof place, ":%ld:%ld", line, col);
+    } else if (line > 0) {
+        std::snprintf(place, sizeof place, ":%ld", line);
+    }
+    base::out_format(base::error_stream, "%s%s: error: %s\n", file.empty() ? "zarb" : file.c_str(), place,
+                     message.c_str());
+}
+
 [[noreturn]] __attribute__((format(printf, 1, 2))) void data_error(const char* format, ...) {
     std::va_list ap;
     va_start(ap, format);
-    base::out_vformat(base::error_stream, format, ap);
+    if (base::diag_format == base::DiagFormat::Gnu) {
+        char text[1024];
+        std::vsnprintf(text, sizeof text, format, ap);
+        print_data_error_gnu(text);
+    } else {
+        base::out_vformat(base::error_stream, format, ap);
+    }
     va_end(ap);
     base::exit_run(2);
 }
