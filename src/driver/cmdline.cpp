@@ -118,32 +118,28 @@ void read_options(const char* arg) {
     }
 }
 
-// "--WORD VALUE" or "--WORD=VALUE" with the word in any case: what follows
-// the word in arg ("" or "=VALUE"), or null when arg is not that option.
+// "--WORD VALUE" or "--WORD=VALUE" with the word in any case: true when
+// argv[i] is that option, with its value (the next argument is taken).
 // Every other argument that starts with "--" is read as option letters, so
 // it stays an illegal option '-'.
-const char* after_option_word(const char* arg, const char* word) {
-    if (arg[0] != '-' || arg[1] != '-') return nullptr;
+bool long_option(int argc, char** argv, int& i, const char* word, const char*& value) {
+    const char* arg = argv[i];
+    if (arg[0] != '-' || arg[1] != '-') return false;
     const char* p = arg + 2;
     for (; *word; ++word, ++p)
-        if (std::tolower(static_cast<unsigned char>(*p)) != *word) return nullptr;
-    return *p == '\0' || *p == '=' ? p : nullptr;
-}
-
-// True when argv[i] is the option, with its value (the next argument is
-// taken when no '=' follows the word).
-bool long_option(int argc, char** argv, int& i, const char* word, const char*& value) {
-    const char* p = after_option_word(argv[i], word);
-    if (!p) return false;
+        if (std::tolower(static_cast<unsigned char>(*p)) != *word) return false;
+    if (*p != '\0' && *p != '=') return false;
     value = *p == '=' ? p + 1 : (i + 1 < argc ? argv[++i] : "");
     return true;
 }
 
-// True when the argument is an option word whose value is the next argument.
+// True when the argument is a long option whose value is the next argument.
 bool takes_next_value(const char* arg) {
     for (const char* word : {"vcd", "device", "jedec"}) {
-        const char* p = after_option_word(arg, word);
-        if (p) return *p == '\0';
+        int i = 0;
+        char* one[] = {const_cast<char*>(arg)};
+        const char* value = nullptr;
+        if (long_option(1, one, i, word, value)) return std::strchr(arg, '=') == nullptr;
     }
     return false;
 }
@@ -164,12 +160,6 @@ bool device_option(int argc, char** argv, int& i) {
     const char* name = nullptr;
     if (!long_option(argc, argv, i, "device", name)) return false;
     gal::Device dev;
-    if (*name == '\0') {
-        std::fprintf(error_stream,
-                     "--device needs a device name: GAL16V8, GAL20V8, GAL22V10, ATF16V8, "
-                     "ATF20V8 or ATF22V10\n");
-        exit_run(2);
-    }
     if (!gal::find_device(name, dev)) {
         std::fprintf(error_stream,
                      "unknown device '%s' for --device: give GAL16V8, GAL20V8, GAL22V10, "
