@@ -235,12 +235,13 @@ const char* settle_outputs(OutputRole& role) {
 bool write_whole_file(const char* name, std::string_view content) {
     std::string tmp = std::string(name) + ".XXXXXX";
     int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return false;  // errno says why
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < content.size()) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) ok = false;
         else done += static_cast<std::size_t>(n);
     }
@@ -250,7 +251,11 @@ bool write_whole_file(const char* name, std::string_view content) {
     if (ok && fchmod(fd, 0666 & ~mask) != 0) ok = false;
     if (close(fd) != 0) ok = false;
     if (ok && rename(tmp.c_str(), name) != 0) ok = false;
-    if (!ok) unlink(tmp.c_str());
+    if (!ok) {
+        int why = errno;
+        unlink(tmp.c_str());
+        errno = why;
+    }
     return ok;
 }
 

@@ -54,7 +54,8 @@ const char* settle_outputs(OutputRole& role);
 
 // Writes content to name through a temporary file beside it that is renamed
 // into place only when it is complete, so a failed write leaves what the
-// file held.  False (and the temporary file removed) on any failure.
+// file held.  False (and the temporary file removed) on any failure, with
+// errno saying why.
 bool write_whole_file(const char* name, std::string_view content);
 
 }  // namespace base

@@ -1,6 +1,12 @@
 // Fit, report and fuse map for the run's design.
 #include "gal/device_run.h"
 
+#include <cstring>
+
+#include <cerrno>
+
+#include "base/outputs.h"
+
 #include "base/files.h"
 #include "base/run.h"
 #include "design/design.h"
@@ -40,10 +46,9 @@ bool fit_to_device(const std::string& device_name, const std::string& jedec_path
     if (!fit.refusals.empty()) return refused(dev, fit.refusals, !jedec_path.empty());
     if (!jedec_path.empty()) {
         const Fuses fuses = build_fuses(fit, in, d.source_name.substr(0, 8));
-        const std::string why = write_whole_file(jedec_path, jedec_text(dev, fuses, base::source_name));
-        if (!why.empty()) {
-            say("the fuse map for the " + dev.name + " cannot be written: " + why +
-                "; check the name and the folder given with --jedec\n");
+        if (!base::write_whole_file(jedec_path.c_str(), jedec_text(dev, fuses, base::source_name))) {
+            say("the fuse map for the " + dev.name + " cannot be written to " + jedec_path + " (" +
+                std::strerror(errno) + "): check the name and the folder given with --jedec\n");
             return false;
         }
     }

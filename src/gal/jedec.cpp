@@ -79,22 +79,5 @@ std::string jedec_text(const Device& dev, const Fuses& fuses, const std::string&
     return t;
 }
 
-std::string write_whole_file(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".zarb-tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return "cannot create " + temp + ": " + std::strerror(errno);
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        return "cannot write " + temp;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(temp.c_str());
-        return "cannot rename " + temp + " to " + path + ": " + why;
-    }
-    return "";
-}
 
 }  // namespace gal

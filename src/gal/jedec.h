@@ -15,9 +15,4 @@ std::uint16_t fuse_checksum(const Fuses& fuses);
 // QF, F0, G0, the L fields, C, ETX and the transmission checksum.
 std::string jedec_text(const Device& dev, const Fuses& fuses, const std::string& source_name);
 
-// Writes the text to a temporary file beside `path` and renames it into
-// place, so that no partial file is ever left.  An empty string on
-// success, else what went wrong.
-std::string write_whole_file(const std::string& path, const std::string& text);
-
 }  // namespace gal

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "base/diag.h"
@@ -53,23 +54,9 @@ void refuse_name(int format, const std::string& name, const char* why) {
 // Writes through a temporary file beside the target, renamed into place
 // only when every write went well.
 bool write_file(const std::string& name, void (*write)(std::ostream&, const Netlist&), const Netlist& n) {
-    const std::string temp = name + ".zarb-tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        write(out, n);
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), name.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    std::ostringstream text;
+    write(text, n);
+    return base::write_whole_file(name.c_str(), text.str());
 }
 
 void write_bench(std::ostream& out, const Netlist& n) { write_testbench(out, n, sim::recorded_steps()); }
