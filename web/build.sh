@@ -13,10 +13,11 @@ done
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # One module per program, each a factory called once per run.  system() is
-# answered by the page (web/system.js), the terminal is not a TTY.
+# answered by the page (web/system.js), the terminal is not a TTY; umask is
+# exported for the worker to set (web/page/worker.js).
 LINK="-sMODULARIZE=1 -sEXPORT_NAME=createModule -sENVIRONMENT=worker -sINVOKE_RUN=0 \
 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=8388608 \
--sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,callMain \
+-sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,callMain -sEXPORTED_FUNCTIONS=_main,_umask \
 --js-library $PWD/web/system.js"
 emcmake cmake -S . -B "$BUILD/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARB_TESTS=OFF \
     "-DCMAKE_EXE_LINKER_FLAGS=$LINK" >/dev/null

@@ -175,7 +175,7 @@ function showFiles(files) {
 
 function fitScale() {
   const width = $('waves').clientWidth || 600;
-  return Math.max(4, Math.min(80, (width - 160) / (page.vcd.end + 1)));
+  return Math.max(1, Math.min(80, (width - 180) / (page.vcd.end + 1)));
 }
 
 function showWaves() {

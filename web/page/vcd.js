@@ -115,6 +115,30 @@ export function waveRows(vcd) {
 
 const el = svgElement;
 
+// The times of the axis ticks at `scale` pixels per time unit: a step of 1,
+// 2 or 5 times a power of ten, at least 28 pixels wide, from 0 to the first
+// tick at or past `span`, so that the axis covers the whole dump.
+export function timeTicks(span, scale) {
+  const least = 28 / scale;
+  let p = 1;
+  while (5 * p < least) p *= 10;
+  const every = [p, 2 * p, 5 * p].find((s) => s >= least);
+  const ticks = [];
+  for (let t = 0; ; t += every) {
+    ticks.push(t);
+    if (t >= span) break;
+  }
+  return ticks;
+}
+
+// Where the traces end: at the dump's last time stamp, or one unit after it
+// when changes stand there, so that they are seen.
+function traceEnd(vcd) {
+  let last = 0;
+  for (const list of vcd.changes.values()) if (list.length) last = Math.max(last, list[list.length - 1][0]);
+  return last < vcd.end ? vcd.end : vcd.end + 1;
+}
+
 // Draws `rows` into `box` at `scale` pixels per time unit.
 export function drawWaves(box, vcd, scale) {
   box.textContent = '';
@@ -122,13 +146,13 @@ export function drawWaves(box, vcd, scale) {
   const NAME_W = 130;
   const ROW_H = 24;
   const AXIS_H = 22;
-  const span = vcd.end + 1;
-  const width = NAME_W + span * scale + 20;
+  const span = traceEnd(vcd);
+  const ticks = timeTicks(span, scale);
+  const width = NAME_W + ticks[ticks.length - 1] * scale + 40;
   const svg = el('svg', {width, height: AXIS_H + rows.length * ROW_H + 4, class: 'waves'}, box);
   const x = (t) => NAME_W + t * scale;
   const axis = el('g', {class: 'axis'}, svg);
-  const every = Math.max(1, Math.ceil(28 / scale));
-  for (let t = 0; t <= span; t += every) {
+  for (const t of ticks) {
     el('line', {x1: x(t), x2: x(t), y1: AXIS_H - 6, y2: AXIS_H + rows.length * ROW_H, class: 'tick'}, axis);
     el('text', {x: x(t) + 2, y: AXIS_H - 8, class: 'time'}, axis, String(t));
   }

@@ -114,6 +114,11 @@ function runProgram(factory, wasm, files, args, capture, runChild) {
   let failure = null;
   try {
     factory(m);
+    // Emscripten starts with the umask 0777: a program that gives a new file
+    // the mode the umask allows (extmin's output, written beside its target
+    // and renamed into place) would leave it with no permissions, unreadable
+    // by the next program and by the page.  A shell's usual umask instead.
+    m._umask(0o022);
     status = m.callMain(args);
   } catch (e) {
     failure = String(e && e.message ? e.message : e);

@@ -2,7 +2,7 @@
 //   node --test web/test/
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {parseVcd, waveRows} from '../page/vcd.js';
+import {parseVcd, waveRows, timeTicks} from '../page/vcd.js';
 import {findFunctions, parseSop, kmapOf, runs} from '../page/kmap.js';
 import {findDiagnostics} from '../page/diag.js';
 import {splitArgs} from '../page/cmdline.js';
@@ -29,6 +29,22 @@ test('a dump with vector variables: the bus is read from the vector, its element
     [['wire', 'clk'], ['bus', 'st'], ['wire', 'st[0]'], ['wire', 'st[1]'], ['bus', 'q']]);
   assert.deepEqual(busValues(rows, 'st'), [[[0, '00'], [1, '10'], [2, '01']]]);
   assert.deepEqual(busValues(rows, 'q'), [[[0, 'xxx'], [1, '101']]]);
+});
+
+test('the time axis: a step of 1, 2 or 5 times a power of ten, at least 28 pixels, up to a tick at or past the end', () => {
+  for (const [span, scale, step, last] of [
+    [190, 4, 10, 190],   // a dump of 10-unit slots: every slot boundary
+    [191, 4, 10, 200],   // the end between two ticks: the axis goes on to the next
+    [8, 80, 1, 8],
+    [9, 10, 5, 10],
+    [1000, 1, 50, 1000],
+    [0, 4, 10, 0],
+  ]) {
+    const ticks = timeTicks(span, scale);
+    assert.equal(ticks[0], 0);
+    assert.equal(ticks[ticks.length - 1], last, `span ${span} at scale ${scale}`);
+    assert.ok(ticks.every((t, i) => t === i * step), `step ${step}: ${ticks}`);
+  }
 });
 
 test('printed equations: plain functions, pairs with don\'t-cares, constants; other notations are left out', () => {
