@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/diag.h"
 #include "base/files.h"
@@ -151,7 +152,7 @@ void pass2() {
     builtins::lint_after_run();
 }
 
-[[noreturn]] void end_of_run() {
+[[noreturn]] void end_of_run(const std::string& last_words, bool fitted) {
     sim::vcd_close();
     sim::sim_release();
     symbols::release_variables();
@@ -168,6 +169,8 @@ void pass2() {
     }
     if (result != 0) internal_error(410 + result);
     if (verbose) out_format(stdout, "amount of extra memory used is: %ld bytes\n", base::mem_peak);
+    out_text(stdout, last_words);
+    if (!fitted) exit_run(2);
     exit_run(max_severity > 0 ? 1 : 0);
 }
 
@@ -201,10 +204,12 @@ void run_passes(int argc, char** argv) {
 
 void run(int argc, char** argv) {
     run_passes(argc, argv);
-    if (!device_name.empty() && max_severity <= 1 && !gal::fit_to_device(device_name, jedec_name))
-        exit_run(2);
     netlist::write_requested();
-    end_of_run();
+    // The fit's report comes after everything else the run prints.
+    std::string fit_report;
+    bool fitted = device_name.empty() || max_severity > 1 ||
+                  gal::fit_to_device(device_name, jedec_name, fit_report);
+    end_of_run(fit_report, fitted);
 }
 
 }  // namespace driver
