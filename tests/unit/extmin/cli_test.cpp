@@ -2,6 +2,10 @@
 // zarbdat hand-off, a wide function and an outside equivalence checker.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include "truth.h"
+#include "wide.h"
 
 namespace {
 
@@ -292,6 +297,57 @@ TEST_F(ExtminCli, AnOutsideCheckerAgrees) {
         const Result r = sh("berkeley-abc -c 'cec f.pla g.pla'");
         EXPECT_NE(r.out.find("Networks are equivalent"), std::string::npos) << r.out << r.err;
     }
+}
+
+// Wide random functions end (a processor-time limit far above what they
+// need stands for "never"), with an equal cover no larger than one pass of
+// expansion and irredundancy gives.  Before the loop had a bound of work,
+// some of these ran for minutes.
+TEST_F(ExtminCli, WideRandomFunctionsEndWithACoverNoWorseThanOnePass) {
+    std::mt19937 rng(27);
+    for (int k = 0; k < 4; ++k) {
+        const std::string in = wide::random_pla(rng);
+        spit(dir / "wide.pla", in);
+        const Result r = sh("ulimit -t 120 && '" + std::string(EXTMIN_BIN) + "' -o min.pla wide.pla");
+        ASSERT_EQ(r.status, 0) << "case " << k << ": " << r.err << "\n" << in;
+        EXPECT_EQ(extmin("--check wide.pla min.pla").status, 0) << in;
+        const long terms = std::count(in.begin(), in.end(), '\n');  // an upper bound
+        // The cover's terms: those with a '1' among the outputs.
+        std::istringstream out(slurp(dir / "min.pla"));
+        long got = 0;
+        for (std::string line; std::getline(out, line);)
+            if (!line.empty() && line[0] != '.' && line.find('1', line.find(' ')) != std::string::npos) ++got;
+        const long pass = wide::one_pass_terms((dir / "wide.pla").c_str());
+        ASSERT_GT(pass, 0);
+        EXPECT_LE(got, pass) << in;
+        EXPECT_LT(got, terms);
+    }
+}
+
+// SIGINT ends a long run at once and leaves the old output file and no
+// temporary file.
+TEST_F(ExtminCli, AnInterruptEndsTheRunAndLeavesTheOldOutput) {
+    spit(dir / "res.pla", "old\n");
+    const std::string data = std::string(EXTMIN_DATA) + "/ex5.pla";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The exact search on ex5 takes its full 20 s bound.
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        std::signal(SIGINT, SIG_DFL);
+        execl(EXTMIN_BIN, "extmin", "-e", "-o", "res.pla", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto t0 = std::chrono::steady_clock::now();
+    kill(pid, SIGINT);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGINT) << "wait status " << st;
+    EXPECT_LT(secs, 5.0);
+    EXPECT_EQ(slurp(dir / "res.pla"), "old\n");
+    EXPECT_EQ(strays(dir, {"res.pla"}), std::vector<std::string>{});
 }
 
 TEST_F(ExtminCli, HelpNamesEveryOption) {
