@@ -69,6 +69,11 @@ int run_minimize(const char* in, const char* out_path, const extmin::Options& op
         if (!err.empty()) fail(err);
     }
     if (!extmin::pla_read_file(in, p, err)) fail(err);
+    if (opt.verbose)
+        for (std::size_t a = 0, b; a < p.notes.size(); a = b + 1) {
+            b = p.notes.find('\n', a);
+            std::fprintf(stderr, "extmin: %s\n", p.notes.substr(a, b - a).c_str());
+        }
     const long before = logic::list_count(p.on);
     extmin::Stats st;
     extmin::Solution sol;
