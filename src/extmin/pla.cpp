@@ -164,15 +164,19 @@ std::string term_text(const Word* v, const Word* c, char mark, char other) {
     return s;
 }
 
-void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* second) {
+void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* dc, const Block* off) {
     base::out_format(out, ".i %d\n.o %d\n", shape.ni, shape.no);
     if (!shape.ilb.empty()) base::out_format(out, ".ilb %s\n", shape.ilb.c_str());
     if (!shape.ob.empty()) base::out_format(out, ".ob %s\n", shape.ob.c_str());
-    const char* tname = type == TYPE_F ? "f" : type == TYPE_FD ? "fd" : "fr";
+    const char* tname = type == TYPE_F ? "f" : type == TYPE_FD ? "fd" : type == TYPE_FR ? "fr" : "fdr";
     base::out_format(out, ".type %s\n", tname);
-    const long n2 = type == TYPE_F || !second ? 0 : logic::list_count(second);
-    base::out_format(out, ".p %ld\n", logic::list_count(f) + n2);
-    const char other = type == TYPE_FR ? '~' : '0';
+    const bool with_dc = (type == TYPE_FD || type == TYPE_FDR) && dc;
+    const bool with_off = (type == TYPE_FR || type == TYPE_FDR) && off;
+    const long n = logic::list_count(f) + (with_dc ? logic::list_count(dc) : 0) + (with_off ? logic::list_count(off) : 0);
+    base::out_format(out, ".p %ld\n", n);
+    // Where an OFF-set is written, '0' says OFF: the other outputs of a
+    // term get '~'.
+    const char other = type == TYPE_FR || type == TYPE_FDR ? '~' : '0';
     auto lines = [&](const Block* l, char mark) {
         Block* s = logic::list_sorted(const_cast<Block*>(l));
         std::string t;
@@ -184,7 +188,8 @@ void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const
         logic::list_free(s);
     };
     lines(f, '1');
-    if (n2) lines(second, type == TYPE_FD ? '-' : '0');
+    if (with_dc) lines(dc, '-');
+    if (with_off) lines(off, '0');
     base::out_text(out, ".e\n");
     base::out_flush(out);
 }

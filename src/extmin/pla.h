@@ -30,10 +30,11 @@ bool pla_parse(std::string_view text, const char* name, Pla& p, std::string& err
 void pla_free(Pla& p);
 
 // Writes a PLA block: the header of `shape` (its .i, .o and names), the
-// type, the terms of f ("1" marks) and, for fd the terms of `second` with
-// "-" marks, for fr with "0" marks; ".e" at the end.  The writes are
-// checked: a failure ends the program (see main.cpp).
-void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* second);
+// type, .p with the number of terms written, the terms of f ("1" marks),
+// for fd and fdr the terms of dc ("-" marks), for fr and fdr those of off
+// ("0" marks); ".e" at the end.  The writes are checked: a failure ends the
+// program (see main.cpp).
+void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* dc, const Block* off);
 
 // One term as PLA characters (inputs, a blank, outputs with `mark` for the
 // outputs of the term and `other` elsewhere).

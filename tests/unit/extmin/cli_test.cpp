@@ -136,8 +136,11 @@ TEST_F(ExtminCli, ReaderTakesTheFieldsConventions) {
         EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
         EXPECT_EQ(r.err, "") << c.what;
         r = extmin("-v x.pla");
-        if (c.note) EXPECT_NE(r.err.find(std::string("extmin: ") + c.note + "\n"), std::string::npos) << c.what << ": " << r.err;
-        else EXPECT_EQ(r.err.find("ignored"), std::string::npos) << c.what << ": " << r.err;
+        if (c.note) {
+            EXPECT_NE(r.err.find(std::string("extmin: ") + c.note + "\n"), std::string::npos) << c.what << ": " << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("ignored"), std::string::npos) << c.what << ": " << r.err;
+        }
     }
     // The names as read are written back.
     spit(dir / "x.pla", cases[7].text);
@@ -346,13 +349,49 @@ TEST_F(ExtminCli, ContinuedTermLinesAndTypesRead) {
     Result r = extmin("-o min.pla split.pla");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(extmin("--check split.pla min.pla").status, 0);
-    // fdr: OFF given, the rest don't care; written as fr.
+    // fdr: OFF given, the rest don't care.
     spit(dir / "fdr.pla", ".i 3\n.o 1\n.type fdr\n11- 1\n000 0\n0-1 -\n100 0\n.e\n");
     r = extmin("-o fdr.out fdr.pla");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string out = slurp(dir / "fdr.out");
-    EXPECT_NE(out.find(".type fr\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(".type f\n"), std::string::npos) << out;
     expect_same_on_care(slurp(dir / "fdr.pla"), out, 3, 1);
+}
+
+// The types written: f holds the cover alone, fd adds the don't-care
+// terms, fr the OFF-set, fdr both; .p counts the terms written.  Judged by
+// the test's own truth tables, for an fd and an fr input.
+TEST_F(ExtminCli, OutputTypesWriteWhatTheirNameSays) {
+    std::mt19937 rng(32);
+    for (const char* in_type : {"fd", "fr"}) {
+        const std::string in = et::random_pla(rng, 5, 3, in_type, 0.35, 0.25);
+        spit(dir / "in.pla", in);
+        const et::Truth a = et::truth_of(in, 5, 3);
+        for (const std::string t : {"", "f", "fd", "fr", "fdr"}) {
+            const std::string what = std::string(in_type) + " input, -t " + t;
+            const Result r = extmin((t.empty() ? "" : "-t " + t + " ") + "in.pla");
+            ASSERT_EQ(r.status, 0) << what << ": " << r.err;
+            const std::string type = t.empty() ? "f" : t;
+            EXPECT_NE(r.out.find(".type " + type + "\n"), std::string::npos) << what << "\n" << r.out;
+            const long lines = static_cast<long>(et::terms_of(r.out, 5, 3, nullptr).size());
+            EXPECT_NE(r.out.find(".p " + std::to_string(lines) + "\n"), std::string::npos) << what << "\n" << r.out;
+            const et::Truth b = et::truth_of(r.out, 5, 3);
+            for (std::size_t k = 0; k < a.val.size(); ++k) {
+                const char x = a.val[k], y = b.val[k];
+                if (type == "f") {
+                    EXPECT_TRUE(y != '-' && (x == '-' || x == y)) << what << " point " << k;
+                } else if (type == "fr") {
+                    EXPECT_EQ(x == '0', y == '0') << what << " point " << k;
+                    if (x == '1') {
+                        EXPECT_EQ(y, '1') << what << " point " << k;
+                    }
+                } else {
+                    EXPECT_EQ(x, y) << what << " point " << k;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(extmin("-t fx in.pla").status, 2);
 }
 
 // The outside checker agrees on random completely specified functions.
@@ -422,7 +461,7 @@ TEST_F(ExtminCli, AnInterruptEndsTheRunAndLeavesTheOldOutput) {
 TEST_F(ExtminCli, HelpNamesEveryOption) {
     const Result r = extmin("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* o : {"-o OUT", "-e", "-s", "-v", "--check", "zarbdat.bi"})
+    for (const char* o : {"-o OUT", "-t TYPE", "-e", "-s", "-v", "--check", "zarbdat.bi"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
