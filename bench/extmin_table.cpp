@@ -1,9 +1,13 @@
 // Runs extmin over every PLA of a folder and prints, per file, the
 // reference term count (from the folder's README.md table), extmin's term
 // count, user CPU time, peak resident memory, and whether `extmin --check`
-// proves the result equal to the input.
+// proves the result equal to the input.  With --wide, the same for COUNT
+// random fd functions of 40 to 70 inputs, 100 to 200 terms and one to four
+// outputs, against the terms of one pass of expansion and irredundancy and
+// the goal of 2 s each.
 //
 //   extmin_table EXTMIN_BINARY PLA_FOLDER [extmin options...]
+//   extmin_table EXTMIN_BINARY --wide [COUNT]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "wide.h"
 
 namespace {
 
@@ -86,11 +91,50 @@ long count_terms(const std::string& path) {
     return n;
 }
 
+// The wide random functions of seeds 1..count.
+int wide_table(const std::string& bin, int count) {
+    const std::string base = std::filesystem::temp_directory_path().string() + "/extmin_wide_" +
+                             std::to_string(getpid());
+    const std::string in = base + ".pla", out = base + ".out";
+    std::printf("| seed | .i | .o | terms | one pass | extmin | user time (s) | check |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    double worst = 0, total = 0;
+    int failures = 0, slow = 0, worse = 0;
+    for (int seed = 1; seed <= count; ++seed) {
+        std::mt19937 rng(static_cast<unsigned>(seed));
+        const std::string text = wide::random_pla(rng);
+        std::ofstream(in) << text;
+        int ni = 0, no = 0;
+        std::sscanf(text.c_str(), ".i %d\n.o %d", &ni, &no);
+        const long terms = std::count(text.begin(), text.end(), '\n') - 4;
+        const long pass = wide::one_pass_terms(in.c_str());
+        const Run r = run({bin, in}, out);
+        const long n = r.status == 0 ? count_terms(out) : -1;
+        const Run c = run({bin, "--check", in, out}, "");
+        if (r.status != 0 || c.status != 0) ++failures;
+        if (r.user >= 2.0) ++slow;
+        if (n > pass) ++worse;
+        worst = std::max(worst, r.user);
+        total += r.user;
+        std::printf("| %d | %d | %d | %ld | %ld | %ld | %.2f | %s |\n", seed, ni, no, terms, pass, n, r.user,
+                    c.status == 0 ? "equal" : "FAILED");
+        std::fflush(stdout);
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::printf("\n%d functions: %.2f s in all, slowest %.2f s, %d at 2 s or more, %d worse than one pass, "
+                "%d failed\n",
+                count, total, worst, slow, worse, failures);
+    return failures || slow || worse ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[2]) == "--wide") return wide_table(argv[1], argc > 3 ? std::atoi(argv[3]) : 100);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: extmin_table EXTMIN PLA_FOLDER [options]\n");
+        std::fprintf(stderr, "usage: extmin_table EXTMIN PLA_FOLDER [options]\n"
+                             "       extmin_table EXTMIN --wide [COUNT]\n");
         return 2;
     }
     const std::string bin = argv[1];

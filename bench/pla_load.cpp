@@ -1,16 +1,16 @@
 // A small PLA loader for the benchmarks (see pla_load.h).
 #include "pla_load.h"
 
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
+#include "extmin/pla_text.h"
 #include "logic/bf.h"
 
 namespace bench {
 
 namespace {
 
-enum Type { F = 1, FD = 2, FR = 3, FDR = 4 };
+constexpr int F = extmin::TYPE_F, FD = extmin::TYPE_FD, FR = extmin::TYPE_FR, FDR = extmin::TYPE_FDR;
 
 struct Column {
     logic::Block* head;
@@ -32,43 +32,19 @@ logic::BF* function_of(logic::Block* list) {
 }  // namespace
 
 bool load_pla(const std::string& path, Pla& pla, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    int type = FD;
-    std::string line;
+    // The text is read by extmin's reader, with the field's conventions.
+    extmin::PlaText text;
     std::vector<std::string> terms;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first)) continue;
-        if (header && first[0] == '.') {
-            if (first == ".i") {
-                words >> pla.inputs;
-            } else if (first == ".o") {
-                words >> pla.outputs;
-            } else if (first == ".type") {
-                std::string t;
-                words >> t;
-                type = t == "f" ? F : t == "fr" ? FR : t == "fdr" ? FDR : FD;
-            } else if (first == ".e" || first == ".end") {
-                break;
-            }
-            continue;
-        }
-        header = false;
-        if (first == ".e" || first == ".end") break;
-        std::string chars;
-        for (char c : line)
-            if (c != ' ' && c != '\t' && c != '\r') chars += c;
-        terms.push_back(chars);
-    }
-    if (pla.inputs <= 0 || pla.outputs <= 0 || pla.inputs >= 4095) {
-        error = "no .i or .o in " + path;
+    auto keep = [&](std::string_view chars, long) {
+        terms.emplace_back(chars);
+        return true;
+    };
+    if (!extmin::pla_scan_file(path.c_str(), text, keep, error)) return false;
+    pla.inputs = text.ni;
+    pla.outputs = text.no;
+    const int type = text.type;
+    if (pla.inputs <= 0 || pla.inputs >= 4095) {
+        error = path + ": the benchmarks take 1 to 4094 inputs";
         return false;
     }
     pla.term_lines = static_cast<long>(terms.size());
@@ -86,10 +62,6 @@ bool load_pla(const std::string& path, Pla& pla, std::string& error) {
     }
     std::vector<logic::Word> value(W), care(W);
     for (const std::string& t : terms) {
-        if (static_cast<int>(t.size()) != pla.inputs + pla.outputs) {
-            error = "bad term line in " + path + ": " + t;
-            return false;
-        }
         std::fill(value.begin(), value.end(), 0);
         std::fill(care.begin(), care.end(), 0);
         for (int p = 0; p < pla.inputs; ++p) {

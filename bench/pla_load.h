@@ -1,6 +1,7 @@
 // A small PLA loader for the benchmarks: reads a two-level PLA (type fd,
-// f, fr or fdr) straight into the Boolean engine, one Boolean value per
-// output, the way the PLA reader of the design language builds them.
+// f, fr or fdr; the text by extmin's reader) into the Boolean engine, one
+// Boolean value per output, the way the PLA reader of the design language
+// builds them.
 // Input column p belongs to variable .i - 1 - p.
 #pragma once
 #include <string>

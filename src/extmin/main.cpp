@@ -24,6 +24,8 @@ const char* const HELP =
     "       extmin --check A.pla B.pla    prove A and B equal where both are specified\n"
     "options:\n"
     "  -o OUT   write the result to OUT instead of standard output\n"
+    "  -t TYPE  the type written: f (the cover only, the default), fd (and the\n"
+    "           don't-care terms), fr (and the OFF-set), fdr (all three)\n"
     "  -e       exact: fewest terms (proven where the search finishes)\n"
     "  -s       single-output: every output minimized on its own, no shared terms\n"
     "  -v       progress and statistics on standard error\n"
@@ -61,7 +63,7 @@ void on_signal(int sig) {
 }
 
 // Reads, minimizes and writes; the output file is replaced only on success.
-int run_minimize(const char* in, const char* out_path, const extmin::Options& opt) {
+int run_minimize(const char* in, const char* out_path, const extmin::Options& opt, int type) {
     extmin::Pla p;
     std::string err;
     if (out_path) {
@@ -69,11 +71,16 @@ int run_minimize(const char* in, const char* out_path, const extmin::Options& op
         if (!err.empty()) fail(err);
     }
     if (!extmin::pla_read_file(in, p, err)) fail(err);
+    if (opt.verbose)
+        for (std::size_t a = 0, b; a < p.notes.size(); a = b + 1) {
+            b = p.notes.find('\n', a);
+            std::fprintf(stderr, "extmin: %s\n", p.notes.substr(a, b - a).c_str());
+        }
     const long before = logic::list_count(p.on);
     extmin::Stats st;
     extmin::Solution sol;
     const std::clock_t t0 = std::clock();
-    if (!extmin::minimize_pla(p, opt, st, sol, err)) fail(err);
+    if (!extmin::minimize_pla(p, opt, st, sol, err, type)) fail(err);
     const double secs = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
     std::FILE* f = stdout;
     if (out_path) {
@@ -81,7 +88,7 @@ int run_minimize(const char* in, const char* out_path, const extmin::Options& op
         if (!f) fail(err);
         writing_name = out_path;
     }
-    extmin::pla_write(f, p, sol.f, sol.type, sol.second);
+    extmin::pla_write(f, p, sol.f, sol.type, sol.dc, sol.off);
     if (out_path && !extmin::output_commit(f, err)) fail(err);
     if (opt.verbose) {
         std::fprintf(stderr, "extmin: %s: %ld terms in, %ld terms out%s, %.3f s, %ld KB peak\n", in, before,
@@ -123,6 +130,8 @@ int main(int argc, char** argv) {
     extmin::Options opt;
     const char* in = nullptr;
     const char* out = nullptr;
+    int type = extmin::TYPE_F;
+    bool typed = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
@@ -140,6 +149,15 @@ int main(int argc, char** argv) {
             opt.single = true;
         } else if (std::strcmp(a, "-v") == 0) {
             opt.verbose = true;
+        } else if (std::strcmp(a, "-t") == 0) {
+            const char* t = i + 1 < argc ? argv[++i] : "";
+            type = std::strcmp(t, "f") == 0     ? extmin::TYPE_F
+                   : std::strcmp(t, "fd") == 0  ? extmin::TYPE_FD
+                   : std::strcmp(t, "fr") == 0  ? extmin::TYPE_FR
+                   : std::strcmp(t, "fdr") == 0 ? extmin::TYPE_FDR
+                                                : -1;
+            if (type < 0) fail("-t needs a type: f, fd, fr or fdr");
+            typed = true;
         } else if (std::strcmp(a, "-o") == 0) {
             if (i + 1 >= argc) fail("-o needs a file name");
             out = argv[++i];
@@ -152,8 +170,10 @@ int main(int argc, char** argv) {
     }
     if (!in) {
         if (out) fail("-o needs an input file");
-        // The hand-off: fixed file names in the current directory.
-        return run_minimize("zarbdat.bi", "zarbdat.bo", opt);
+        if (typed) fail("-t needs an input file");
+        // The hand-off: fixed file names in the current directory, and the
+        // type that zarb reads back.
+        return run_minimize("zarbdat.bi", "zarbdat.bo", opt, extmin::TYPE_AS_INPUT);
     }
-    return run_minimize(in, out, opt);
+    return run_minimize(in, out, opt, type);
 }

@@ -31,6 +31,15 @@ constexpr double EXACT_SECONDS = 20;
 // The loop of reduce, expand and irredundant starts again from other first
 // orders while its passes have taken fewer steps than this.
 constexpr long LOOP_STEPS = 20000000;
+// The words of terms that the tautology tests and reductions up to the end
+// of the loop may visit in all (see unate_bound).
+constexpr long LOOP_WORK = 100000000;
+// The cube comparisons of the prime search after the loop, in the default
+// mode, for a result of at most 300 terms.
+constexpr long SMALL_EXACT_WORK = 40000000;
+// The restarts from other first orders end after this many in a row that
+// found nothing better.
+constexpr int NO_GAIN_RESTARTS = 2;
 // The covering search of the default mode visits at most this many cells
 // of covering rows.
 constexpr long COVER_CELLS = 5000000;
@@ -868,6 +877,15 @@ void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int 
             take(g, irredundant(g, d));
             const Cost c = cost_of(g);
             note(opt, "loop", g, t0);
+            if (unate_bound_spent() || steps >= LOOP_STEPS) {
+                // Out of work.  A pass cut short may have left terms
+                // unreduced or redundant: it stays only when it is better.
+                if (c < best)
+                    take(f, g);
+                else
+                    logic::list_free(g);
+                return;
+            }
             if (c < best) {
                 best = c;
                 take(f, g);
@@ -879,6 +897,10 @@ void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int 
         }
         Block* g = last_gasp(f, d, r, raise_outputs);
         if (!g) break;
+        if ((unate_bound_spent() || steps >= LOOP_STEPS) && !(cost_of(g) < best)) {
+            logic::list_free(g);
+            break;
+        }
         const Cost c = cost_of(g);
         note(opt, "last gasp", g, t0);
         if (c < best) {
@@ -895,7 +917,14 @@ void improve(Block*& f, const Block* d, const Block* r, bool raise_outputs, int 
 // essential primes set aside), several first orders, the cover by the
 // primes seen on the way, and the cover by the primes of the result.
 Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, const Block* r, bool raise_outputs,
-                 const Options& opt, Stats& st, double t0) {
+                 const Options& opt, Stats& st, double t0, long w0) {
+    // The tautology tests and reductions from here to the end of the loop,
+    // with those of the first expansion and irredundant cover, visit at
+    // most LOOP_WORK words of terms: a wide function whose cofactors split
+    // without end ends the loop instead of the user's patience.  (A prime
+    // that the search for essentials cannot show covered by the others
+    // stays as if it were essential.)
+    unate_bound(std::max(LOOP_WORK - (unate_work() - w0), 0L));
     Block* d = logic::list_copy(dc);
     Block* e = essentials(f, d);
     {
@@ -916,6 +945,9 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
         if (opt.verbose) std::fprintf(stderr, "extmin: essentials   %6ld terms\n", logic::list_count(e));
     }
     Block* pool = logic::list_copy(f);
+    // The loop ran out of work: the covers after it would cost as much
+    // again, and are left out.
+    bool hard = false;
     {
         // The loop from up to sixteen first orders of reduction, while the
         // runs so far have taken fewer than LOOP_STEPS steps; the smallest
@@ -923,12 +955,22 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
         Block* start = logic::list_copy(f);
         long steps = 0;
         improve(f, d, r, raise_outputs, 0, opt, t0, pool, steps);
-        for (int first = 1; first < 16 && f->count > 0 && steps < LOOP_STEPS; ++first) {
+        for (int first = 1, same = 0; first < 16 && f->count > 0 && steps < LOOP_STEPS && !unate_bound_spent() &&
+                                      same < NO_GAIN_RESTARTS;
+             ++first) {
             Block* g = logic::list_copy(start);
             improve(g, d, r, raise_outputs, first, opt, t0, pool, steps);
-            if (cost_of(g) < cost_of(f)) std::swap(g, f);
+            if (cost_of(g) < cost_of(f)) {
+                std::swap(g, f);
+                same = 0;
+            } else {
+                ++same;
+            }
             logic::list_free(g);
         }
+        hard = unate_bound_spent();
+        if (opt.verbose && hard) std::fprintf(stderr, "extmin: the loop's bound of work is spent\n");
+        unate_bound(-1);
         logic::list_free(start);
     }
     // The smallest cover of ON by the primes seen on the way that a short
@@ -936,7 +978,7 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
     logic::list_append(pool, f);
     Block* cands = logic::list_sorted(pool);
     Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
-    if (logic::list_count(cands) <= 1500 && logic::list_count(on) <= 600) {
+    if (!hard && logic::list_count(cands) <= 1500 && logic::list_count(on) <= 600) {
         Vec<Cube> cv = cube_index(cands);
         Vec<Cube> regions = cube_index(on);
         CoverProblem prob;
@@ -963,7 +1005,7 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
     // Without an OFF-set, the primes of the result by consensus and a
     // minimum cover of ON by them (with an OFF-set, listing them has
     // failed already).
-    if (!r) {
+    if (!r && !(hard && !opt.exact)) {
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
         Stats xs;
         const bool small = logic::list_count(f) <= 300;
@@ -972,7 +1014,7 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
         lim.nodes = opt.exact ? 400000 : 100000;
         lim.cells = opt.exact ? 0 : COVER_CELLS;
         lim.seconds = opt.exact ? EXACT_SECONDS : 0.0;
-        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact || small ? 400000000 : 6000000, lim, xs);
+        Block* x = minimize_exact(on, f, dd, opt.single, opt.exact ? 400000000 : small ? SMALL_EXACT_WORK : 6000000, lim, xs);
         logic::list_free(on);
         if (opt.exact) {
             st.primes = xs.primes;
@@ -1032,6 +1074,7 @@ Block* all_primes(const Block* r, const Options& opt) {
 
 Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options& opt, Stats& st) {
     const double t0 = cpu_seconds();
+    const long w0 = unate_work();
     Block* f = opt.single ? split_outputs(f0) : logic::list_copy(f0);
     Block* d = d0 ? logic::list_copy(d0) : logic::block_new();
     if (f->count == 0) {
@@ -1089,7 +1132,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         note(opt, st.proven ? "prime cover (minimum)" : "prime cover", f, t0);
     } else {
         if (opt.verbose && r && !opt.loop_only) std::fprintf(stderr, "extmin: too many primes to list them all\n");
-        f = heuristic(f, f0, d0, d, r, raise_outputs, opt, st, t0);
+        f = heuristic(f, f0, d0, d, r, raise_outputs, opt, st, t0, w0);
     }
     logic::list_free(d);
     if (r) logic::list_free(r);

@@ -9,35 +9,32 @@
 #include <string>
 #include <string_view>
 #include "extmin/mcube.h"
+#include "extmin/pla_text.h"
 
 namespace extmin {
 
-enum PlaType { TYPE_F = 1, TYPE_FD = 2, TYPE_FR = 3, TYPE_FDR = 4 };
-
-struct Pla {
-    int ni = -1;
-    int no = -1;
-    int type = TYPE_FD;      // the default when no .type is given
+struct Pla : PlaText {
     Block* on = nullptr;     // terms with "1" or "4": their ON outputs
     Block* dc = nullptr;     // terms with "-" or "2" (types fd, fdr)
     Block* off = nullptr;    // terms with "0" (types fr, fdr)
-    std::string ilb, ob;     // names as given, blank-separated (may be empty)
     std::string name;        // the file name, for messages
 };
 
 // Reads the PLA text of the file; the engine is set up for its .i and .o
 // (which must equal those of `match` when given).  On failure `err` gets
 // "FILE:LINE: message" (or "FILE: message") and false is returned.
+// (The text is read by pla_scan: pla_text.h says what it accepts.)
 bool pla_read_file(const char* path, Pla& p, std::string& err, const Pla* match = nullptr);
 bool pla_parse(std::string_view text, const char* name, Pla& p, std::string& err,
                const Pla* match = nullptr);
 void pla_free(Pla& p);
 
 // Writes a PLA block: the header of `shape` (its .i, .o and names), the
-// type, the terms of f ("1" marks) and, for fd the terms of `second` with
-// "-" marks, for fr with "0" marks; ".e" at the end.  The writes are
-// checked: a failure ends the program (see main.cpp).
-void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* second);
+// type, .p with the number of terms written, the terms of f ("1" marks),
+// for fd and fdr the terms of dc ("-" marks), for fr and fdr those of off
+// ("0" marks); ".e" at the end.  The writes are checked: a failure ends the
+// program (see main.cpp).
+void pla_write(std::FILE* out, const Pla& shape, const Block* f, int type, const Block* dc, const Block* off);
 
 // One term as PLA characters (inputs, a blank, outputs with `mark` for the
 // outputs of the term and `other` elsewhere).

@@ -57,7 +57,7 @@ Block* off_without_dc(const Block* off, const Block* dc) {
 
 }  // namespace
 
-bool minimize_pla(const Pla& p, const Options& opt, Stats& st, Solution& out, std::string& err) {
+bool minimize_pla(const Pla& p, const Options& opt, Stats& st, Solution& out, std::string& err, int write) {
     const bool has_off = p.type == TYPE_FR || p.type == TYPE_FDR;
     Block* d = logic::list_copy(p.dc);
     Block* r = nullptr;
@@ -78,26 +78,41 @@ bool minimize_pla(const Pla& p, const Options& opt, Stats& st, Solution& out, st
         logic::list_free(rest);
     }
     out.f = minimize(p.on, d, r, opt, st);
-    logic::list_free(d);
-    if (has_off) {
-        out.type = TYPE_FR;
-        out.second = r;
-    } else {
-        if (r) logic::list_free(r);
-        if (p.type == TYPE_FD && p.dc->count > 0) {
-            out.type = TYPE_FD;
-            out.second = logic::list_copy(p.dc);
-        } else {
-            out.type = TYPE_F;
+    if (write == TYPE_AS_INPUT)
+        write = has_off ? TYPE_FR : p.type == TYPE_FD && p.dc->count > 0 ? TYPE_FD : TYPE_F;
+    out.type = write;
+    if (write == TYPE_FR || write == TYPE_FDR) {
+        if (!r) {
+            // The OFF-set of an f or fd input: what ON and DC leave.
+            Block* on_dc = list_union(p.on, p.dc);
+            r = offset(on_dc, SET_BUDGET);
+            logic::list_free(on_dc);
+            if (!r) {
+                logic::list_free(d);
+                solution_free(out);
+                err = p.name + ": the OFF-set is too large to write; choose type f or fd";
+                return false;
+            }
         }
+        out.off = r;
+        r = nullptr;
     }
+    // The don't-cares: as given for an fd input, and also what the type
+    // left implicit for fr and fdr input.
+    if (write == TYPE_FD || write == TYPE_FDR) {
+        out.dc = has_off ? d : logic::list_copy(p.dc);
+        if (has_off) d = nullptr;
+    }
+    if (d) logic::list_free(d);
+    if (r) logic::list_free(r);
     return true;
 }
 
 void solution_free(Solution& s) {
     logic::list_free(s.f);
-    logic::list_free(s.second);
-    s.f = s.second = nullptr;
+    logic::list_free(s.dc);
+    logic::list_free(s.off);
+    s.f = s.dc = s.off = nullptr;
 }
 
 }  // namespace extmin

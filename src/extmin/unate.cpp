@@ -44,6 +44,26 @@ void split_var(const Block* f, int x, Block*& f1, Block*& f0) {
 
 namespace {
 
+long work_done = 0;     // words of the terms visited so far
+long work_limit = -1;   // see unate_bound; negative: no bound
+
+// Counts a node of a recursion on n terms (their words and the node's own
+// set-up); false once the bound is spent.
+bool charge(long n) {
+    work_done += n * W + 4 * win;
+    if (work_limit < 0) return true;
+    if (work_done >= work_limit) work_limit = 0;
+    return work_limit != 0;
+}
+
+}  // namespace
+
+long unate_work() { return work_done; }
+void unate_bound(long work) { work_limit = work < 0 ? -1 : work > 0 ? work_done + work : 0; }
+bool unate_bound_spent() { return work_limit == 0; }
+
+namespace {
+
 // What one pass over a cover tells: which outputs some term feeds, which
 // outputs a term without input literals feeds, and where each input
 // variable appears positive and negative.
@@ -142,6 +162,11 @@ bool taut_rec(const Block* f0, bool own, Witness* wit, Word* pv, Word* pc) {
     Shape s;
     for (;;) {
         shape_of(f, s);
+        if (!charge(s.n)) {
+            // Out of work: not shown (no witness either).
+            if (own) logic::list_free(const_cast<Block*>(f));
+            return false;
+        }
         if (s.n > 0 && s.univ_full) break;
         if (s.n == 0 || !s.outs_full) {
             if (wit) {
@@ -217,7 +242,7 @@ namespace {
 bool sccc_rec(const Block* f, Word* rv, Word* rc) {
     Shape s;
     shape_of(f, s);
-    if (s.n == 0) {
+    if (s.n == 0 || !charge(s.n)) {
         set_universal(rv, rc);
         return true;
     }

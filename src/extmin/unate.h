@@ -20,6 +20,17 @@ struct Witness {
     int output;
 };
 
+// A bound on the work of the tautology test and of the complement's
+// supercube, for the phases that only improve a correct cover: once their
+// recursions have visited `work` more terms
+// they answer on the safe side (a cover is not shown to be a tautology, a
+// cube is not shown to be covered, the complement's supercube is the whole
+// space).  A negative bound is none.
+void unate_bound(long work);
+bool unate_bound_spent();
+// The terms their recursions have visited so far, bound or not.
+long unate_work();
+
 // Whether the cover covers every point of every output.  When it does not
 // and wit is given, wit receives a point that it misses.
 bool tautology(const Block* f, Witness* wit = nullptr);

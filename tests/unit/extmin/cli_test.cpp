@@ -2,6 +2,10 @@
 // zarbdat hand-off, a wide function and an outside equivalence checker.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include "truth.h"
+#include "wide.h"
 
 namespace {
 
@@ -60,19 +65,24 @@ protected:
 // output file.
 TEST_F(ExtminCli, MalformedFilesGiveTheirLineAndStatusTwo) {
     struct Bad {
-        const char* text;
+        std::string text;
         const char* where;  // expected start of the message after "extmin: "
     };
     const Bad cases[] = {
         {".i 2\n.o 1\n1x 1\n", "bad.pla:3: illegal character 'x' in the input part (column 2)"},
-        {".i 2\n.o 1\n10 1 1\n", "bad.pla:3: extra characters"},
         {".i 2\n.o 1\n10 1\n1\n", "bad.pla:4: missing characters"},
         {".i 2\n.o 1\n.type q\n", "bad.pla:3: .type must be"},
-        {".i 2\n.o 1\n.phase 1\n", "bad.pla:3: keyword .phase is not supported"},
-        {".i 2\n10 1\n", "bad.pla:2: .i or .o is missing"},
+        {".i 2\n10 1\n", "bad.pla: .o is missing"},
+        {"title\n", "bad.pla: .i and .o are missing"},
+        {".i 2\n.o 1\n1\x01 1\n", "bad.pla:3: illegal character code 1 in the input part (column 2)"},
+        // Names are any words: a short .ilb takes the next line's words.
+        {".i 2\n.o 1\n.ilb a\n.ob f\n10 1\n", "bad.pla:4: wrong number of names: .ilb has more than 2 (column 5)"},
+        {".i 2\n.o 1\n.ilb a\n", "bad.pla:3: wrong number of names: .ilb ends early"},
+        {std::string("x\0y\n", 4), "bad.pla:1: a NUL character (column 2)"},
+        {".i 2\n.o 1\n.type " + std::string(5000, 'f') + "\n", "bad.pla:3: a word longer than 4096"},
         {".i x\n", "bad.pla:1: .i needs a number"},
         {".i 2\n.o 1\n.type fr\n1- 1\n11 0\n", "bad.pla:5: output 1 is off here and on at line 4"},
-        {".i 2\n.o 1\n.ilb a b c\n", "bad.pla:3: wrong number of names"},
+        {".i 2\n.o 1\n.ilb a b c\n", "bad.pla:3: wrong number of names: .ilb has more than 2 (column 10)"},
         {".i 2\n.o 1\n10 5\n", "bad.pla:3: illegal character '5' in the output part"},
     };
     for (const Bad& b : cases) {
@@ -90,6 +100,73 @@ TEST_F(ExtminCli, MalformedFilesGiveTheirLineAndStatusTwo) {
     EXPECT_NE(r.err.find("missing.pla: cannot open"), std::string::npos) << r.err;
     EXPECT_EQ(extmin("-q x.pla").status, 2);
     EXPECT_EQ(extmin("").status, 2);  // no zarbdat.bi here
+}
+
+// What the field's files hold beyond the bare format: each text reads as
+// the same function as its plain form, and what is skipped is noted under
+// -v only.
+TEST_F(ExtminCli, ReaderTakesTheFieldsConventions) {
+    struct Conv {
+        const char* what;
+        std::string text, plain;
+        const char* note;  // expected in the -v output (null: none)
+    };
+    const std::string plain = ".i 3\n.o 2\n.type fd\n1-1 10\n0-0 01\n11- -1\n.e\n";
+    const Conv cases[] = {
+        {"empty lines and a title line before .i", "\n  \nthe design\n\n.i 3\n.o 2\n.type fd\n1-1 10\n0-0 01\n11- -1\n", plain, nullptr},
+        {"blanks, tabs and | inside a term, comments and labels after it",
+         ".i 3\n.o 2\n.type fd\n1 -\t1 | 1 0 # a comment 1111\n0-0|01 label0\n1 1 - - 1 0 0 1 1\n", plain, nullptr},
+        {"2 for - in inputs and outputs", ".i 3\n.o 2\n.type fd\n121 10\n020 01\n112 21\n", plain, nullptr},
+        {"~ for no value", ".i 3\n.o 2\n.type fd\n1-1 1~\n0-0 ~1\n11- -1\n111 ~~\n", plain, nullptr},
+        {"a term over two lines", ".i 3\n.o 2\n.type fd\n1-\n1 10\n0-0 01\n11- -1\n", plain, nullptr},
+        {".p, .phase, .pair and .label",
+         ".i 3\n.o 2\n.p 3\n.phase 11\n.pair 1 (a b)\n.label var=0 p q\n.type fd\n1-1 10\n0-0 01\n11- -1\n", plain,
+         "x.pla:4: .phase has no effect here and is ignored"},
+        {"an unknown command", ".i 3\n.o 2\n.kiss 7\n.type fd\n1-1 10\n0-0 01\n11- -1\n", plain,
+         "x.pla:3: unknown keyword .kiss is ignored"},
+        {".ilb and .ob names over several lines",
+         ".i 3\n.o 2\n.ilb a[0]\tb.c\n  c/1\n.ob\n.f\n#g\n.type fd\n1-1 10\n0-0 01\n11- -1\n", plain, nullptr},
+    };
+    spit(dir / "plain.pla", plain);
+    for (const Conv& c : cases) {
+        spit(dir / "x.pla", c.text);
+        Result r = extmin("--check x.pla plain.pla");
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.out << r.err;
+        r = extmin("x.pla");
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.what;
+        r = extmin("-v x.pla");
+        if (c.note) {
+            EXPECT_NE(r.err.find(std::string("extmin: ") + c.note + "\n"), std::string::npos) << c.what << ": " << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("ignored"), std::string::npos) << c.what << ": " << r.err;
+        }
+    }
+    // The names as read are written back.
+    spit(dir / "x.pla", cases[7].text);
+    const Result r = extmin("x.pla");
+    EXPECT_EQ(r.out.rfind(".i 3\n.o 2\n.ilb a[0] b.c c/1\n.ob .f #g\n", 0), 0u) << r.out;
+}
+
+// One endless line is never held whole: a term line of 200 MB is read in
+// the memory of its term (the rest of the line is skipped), and /dev/zero
+// is refused at its first character.
+TEST_F(ExtminCli, AnEndlessLineIsNotHeldInMemory) {
+    const std::string bin = std::string("'") + EXTMIN_BIN + "'";
+    Result r = sh("(printf '.i 2\\n.o 1\\n'; head -c 200000000 /dev/zero | tr '\\0' '1') | " + bin +
+                  " -o res.pla /dev/stdin");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir / "res.pla"), ".i 2\n.o 1\n.type f\n.p 1\n11 1\n.e\n");
+    // The peak memory of that run, measured by the shell's own child.
+    r = sh("(printf '.i 2\\n.o 1\\n'; head -c 200000000 /dev/zero | tr '\\0' '1') > long.pla && "
+           "/usr/bin/time -f %M " + bin + " -o res.pla long.pla");
+    if (r.status == 0 && !r.err.empty()) {
+        const long kb = std::atol(r.err.c_str() + r.err.rfind('\n', r.err.size() - 2) + 1);
+        EXPECT_LT(kb, 100 * 1024) << "peak resident memory in KB: " << r.err;
+    }
+    r = sh("timeout 60 " + bin + " /dev/zero");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "extmin: /dev/zero:1: a NUL character (column 1): this is no PLA text\n");
 }
 
 // A write that fails (a full device) ends with one line and status 2; a
@@ -272,13 +349,49 @@ TEST_F(ExtminCli, ContinuedTermLinesAndTypesRead) {
     Result r = extmin("-o min.pla split.pla");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(extmin("--check split.pla min.pla").status, 0);
-    // fdr: OFF given, the rest don't care; written as fr.
+    // fdr: OFF given, the rest don't care.
     spit(dir / "fdr.pla", ".i 3\n.o 1\n.type fdr\n11- 1\n000 0\n0-1 -\n100 0\n.e\n");
     r = extmin("-o fdr.out fdr.pla");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string out = slurp(dir / "fdr.out");
-    EXPECT_NE(out.find(".type fr\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(".type f\n"), std::string::npos) << out;
     expect_same_on_care(slurp(dir / "fdr.pla"), out, 3, 1);
+}
+
+// The types written: f holds the cover alone, fd adds the don't-care
+// terms, fr the OFF-set, fdr both; .p counts the terms written.  Judged by
+// the test's own truth tables, for an fd and an fr input.
+TEST_F(ExtminCli, OutputTypesWriteWhatTheirNameSays) {
+    std::mt19937 rng(32);
+    for (const char* in_type : {"fd", "fr"}) {
+        const std::string in = et::random_pla(rng, 5, 3, in_type, 0.35, 0.25);
+        spit(dir / "in.pla", in);
+        const et::Truth a = et::truth_of(in, 5, 3);
+        for (const std::string t : {"", "f", "fd", "fr", "fdr"}) {
+            const std::string what = std::string(in_type) + " input, -t " + t;
+            const Result r = extmin((t.empty() ? "" : "-t " + t + " ") + "in.pla");
+            ASSERT_EQ(r.status, 0) << what << ": " << r.err;
+            const std::string type = t.empty() ? "f" : t;
+            EXPECT_NE(r.out.find(".type " + type + "\n"), std::string::npos) << what << "\n" << r.out;
+            const long lines = static_cast<long>(et::terms_of(r.out, 5, 3, nullptr).size());
+            EXPECT_NE(r.out.find(".p " + std::to_string(lines) + "\n"), std::string::npos) << what << "\n" << r.out;
+            const et::Truth b = et::truth_of(r.out, 5, 3);
+            for (std::size_t k = 0; k < a.val.size(); ++k) {
+                const char x = a.val[k], y = b.val[k];
+                if (type == "f") {
+                    EXPECT_TRUE(y != '-' && (x == '-' || x == y)) << what << " point " << k;
+                } else if (type == "fr") {
+                    EXPECT_EQ(x == '0', y == '0') << what << " point " << k;
+                    if (x == '1') {
+                        EXPECT_EQ(y, '1') << what << " point " << k;
+                    }
+                } else {
+                    EXPECT_EQ(x, y) << what << " point " << k;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(extmin("-t fx in.pla").status, 2);
 }
 
 // The outside checker agrees on random completely specified functions.
@@ -294,10 +407,61 @@ TEST_F(ExtminCli, AnOutsideCheckerAgrees) {
     }
 }
 
+// Wide random functions end (a processor-time limit far above what they
+// need stands for "never"), with an equal cover no larger than one pass of
+// expansion and irredundancy gives.  Before the loop had a bound of work,
+// some of these ran for minutes.
+TEST_F(ExtminCli, WideRandomFunctionsEndWithACoverNoWorseThanOnePass) {
+    std::mt19937 rng(27);
+    for (int k = 0; k < 4; ++k) {
+        const std::string in = wide::random_pla(rng);
+        spit(dir / "wide.pla", in);
+        const Result r = sh("ulimit -t 120 && '" + std::string(EXTMIN_BIN) + "' -o min.pla wide.pla");
+        ASSERT_EQ(r.status, 0) << "case " << k << ": " << r.err << "\n" << in;
+        EXPECT_EQ(extmin("--check wide.pla min.pla").status, 0) << in;
+        const long terms = std::count(in.begin(), in.end(), '\n');  // an upper bound
+        // The cover's terms: those with a '1' among the outputs.
+        std::istringstream out(slurp(dir / "min.pla"));
+        long got = 0;
+        for (std::string line; std::getline(out, line);)
+            if (!line.empty() && line[0] != '.' && line.find('1', line.find(' ')) != std::string::npos) ++got;
+        const long pass = wide::one_pass_terms((dir / "wide.pla").c_str());
+        ASSERT_GT(pass, 0);
+        EXPECT_LE(got, pass) << in;
+        EXPECT_LT(got, terms);
+    }
+}
+
+// SIGINT ends a long run at once and leaves the old output file and no
+// temporary file.
+TEST_F(ExtminCli, AnInterruptEndsTheRunAndLeavesTheOldOutput) {
+    spit(dir / "res.pla", "old\n");
+    const std::string data = std::string(EXTMIN_DATA) + "/ex5.pla";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The exact search on ex5 takes its full 20 s bound.
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        std::signal(SIGINT, SIG_DFL);
+        execl(EXTMIN_BIN, "extmin", "-e", "-o", "res.pla", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto t0 = std::chrono::steady_clock::now();
+    kill(pid, SIGINT);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGINT) << "wait status " << st;
+    EXPECT_LT(secs, 5.0);
+    EXPECT_EQ(slurp(dir / "res.pla"), "old\n");
+    EXPECT_EQ(strays(dir, {"res.pla"}), std::vector<std::string>{});
+}
+
 TEST_F(ExtminCli, HelpNamesEveryOption) {
     const Result r = extmin("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* o : {"-o OUT", "-e", "-s", "-v", "--check", "zarbdat.bi"})
+    for (const char* o : {"-o OUT", "-t TYPE", "-e", "-s", "-v", "--check", "zarbdat.bi"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
