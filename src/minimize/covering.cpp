@@ -531,8 +531,10 @@ void pick_better(Column* outer_chosen) {
         ++without_n;
         without_lits += c->owner->literals;
     }
-    const bool take_without = without_n < with_n || (without_n == with_n && without_lits < with_lits);
+    take_solution(outer_chosen, without_n < with_n || (without_n == with_n && without_lits < with_lits));
+}
 
+void take_solution(Column* outer_chosen, bool take_without) {
     for (Implicant* u = all_implicants; u; u = u->column->all_next) u->flags = 0;
     if (take_without) {
         for (Column* c = chosen_list->next; c; c = c->next) c->owner->flags = IMP_WON;
@@ -579,9 +581,26 @@ Implicant* branch_on_component(Implicant* p) {
     Implicant* first = open_list->next->owner;
     choose_implicant(first);
     cover_search(false);
+    const bool lost_with = search_lost;
+    search_lost = false;
     restore_component();
+    // The without-branch must get under the with-solution (unless the
+    // with-branch was lost, and its solution means nothing).
+    const bool targeted = exact_prune && !lost_with && target_count < MAX_COVER_DEPTH;
+    if (targeted) {
+        SearchTarget& g = search_targets[target_count++];
+        g = SearchTarget{0, 0, cover_depth + 1};
+        for (Implicant* u = alt_solution; u; u = u->column->alt_next) {
+            ++g.terms;
+            g.literals += u->literals;
+        }
+    }
     exclude_implicant(first);
     cover_search(true);
+    if (targeted) --target_count;
+    without_lost = search_lost;
+    with_lost = lost_with;
+    search_lost = false;
     return first;
 }
 
@@ -597,9 +616,26 @@ void branch() {
     chosen_list = column_new();
     all_implicants = nullptr;
     alt_solution = nullptr;
+    bool first_component = true;
     while (outer_open->next) {
+        // The components searched so far may have made this search lost.
+        if (!first_component && branch_lost(outer_open)) break;
+        first_component = false;
         branch_on_component(outer_open->next->owner);
-        pick_better(outer_chosen);
+        // A lost branch is not taken; when both are lost, neither can get
+        // under the target, and this search is lost too.
+        const bool both_lost = with_lost && without_lost;
+        if (without_lost)
+            take_solution(outer_chosen, false);
+        else if (with_lost)
+            take_solution(outer_chosen, true);
+        else
+            pick_better(outer_chosen);
+        with_lost = without_lost = false;
+        if (both_lost) {
+            search_lost = true;
+            break;
+        }
     }
     column_free(open_list);
     column_free(chosen_list);
@@ -627,6 +663,7 @@ void greedy() {
 
 void cover_search(bool essentials_first) {
     ++cover_depth;
+    chosen_at[cover_depth] = chosen_list;
     base::check_interrupt("minimizing");
     while (check_list->next) {
         if (essentials_first) {
@@ -638,10 +675,11 @@ void cover_search(bool essentials_first) {
         }
     }
     if (open_list->next) {
-        if (cover_depth < max_depth)
-            branch();
-        else
+        if (cover_depth < max_depth) {
+            if (!branch_lost(open_list)) branch();
+        } else {
             greedy();
+        }
     }
     --cover_depth;
 }

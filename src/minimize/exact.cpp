@@ -128,6 +128,8 @@ void exact_reset() {
     remainder = nullptr;
     excluding = nullptr;
     visit_top = &visit_sentinel;
+    target_count = 0;
+    search_lost = with_lost = without_lost = false;
 }
 
 void free_exact() {

@@ -159,12 +159,74 @@ bool implicants_meet(const Implicant* a, const Implicant* b);
 void cover_component(Implicant* p);
 void restore_component();
 void pick_better(Column* outer_chosen);
+// Takes the with-solution (take_without false) or the without-solution of
+// the component in hand, as pick_better does once it has compared them.
+void take_solution(Column* outer_chosen, bool take_without);
 // One round of the branching on the component of p: its first open
 // implicant chosen and searched (the cover left in alt_solution), then
 // excluded and searched again (the cover left in chosen_list).  The
 // implicant it branched on.
 Implicant* branch_on_component(Implicant* p);
 void free_exact();
+
+// ---- bounding the search ----
+//
+// A branch of a component matters only while it can still be taken: the
+// without-branch is taken only when it comes out strictly smaller than the
+// with-solution (fewer implicants, or as many with fewer literals), and a
+// branch nested in a without-branch matters only while that one can still
+// come out so. A search that can no longer matter is lost: it stops, and
+// the branching that started it takes the other branch (which the full
+// search takes as well whenever the choice matters); when both branches
+// are lost, the search around them is lost too. Lost branches never run
+// the greedy step, so a cover may keep its proof where the full search
+// loses it in a branch that cannot be taken; the covers are the same.
+
+// Cuts lost branches short; tests turn it off to compare with the full search.
+extern bool exact_prune;
+
+// A without-branch must get strictly under the cost of its with-solution:
+// fewer implicants, or as many with fewer literals, counted from the
+// chosen list of the covering depth base.
+struct SearchTarget {
+    long terms;
+    long literals;
+    int base;
+};
+
+// The targets of the without-branches around the search in hand, the
+// outermost first. A search is lost when its every cover makes one of them
+// fail: the branch it serves, or one around it, is then not taken.
+constexpr int MAX_COVER_DEPTH = 64;
+extern SearchTarget search_targets[MAX_COVER_DEPTH];
+extern int target_count;
+// Set by the search that found itself lost; read and cleared by the
+// branching that searched it.
+extern bool search_lost;
+// Set by branch_on_component: which of its two searches were lost.
+extern bool with_lost;
+extern bool without_lost;
+
+// Searches found lost since the program started (for tests and benchmarks).
+extern long lost_searches;
+
+// The chosen list of the search at each covering depth.
+extern Column* chosen_at[MAX_COVER_DEPTH];
+
+// A lower bound on what every cover reachable from the search in hand
+// costs, counted from the chosen list at depth base: the implicants chosen
+// since then, plus one implicant for each of a set of open points of F no
+// two of which one open implicant covers (with the fewest literals an open
+// implicant covering that point has).
+struct CoverBound {
+    long terms;
+    long literals;
+};
+CoverBound cover_bound(const Column* open, int base);
+
+// Is the search in hand lost against one of the targets, with the open
+// implicants of open still to cover? Sets search_lost when it is.
+bool branch_lost(const Column* open);
 // Gives back the frames of the link walks.
 void walk_stack_release();
 

@@ -1,0 +1,223 @@
+// The lower bound of the covering search and the test that stops a branch
+// which can no longer be taken. Every open point of F (a point of an open
+// implicant's own part) is covered by the cover the search ends with, by
+// an implicant that is open now; points no two of which one open implicant
+// covers each need an implicant of their own.
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "minimize/exact.h"
+
+namespace minimize {
+
+bool exact_prune = true;
+SearchTarget search_targets[MAX_COVER_DEPTH];
+int target_count = 0;
+bool search_lost = false;
+long lost_searches = 0;
+bool with_lost = false;
+bool without_lost = false;
+Column* chosen_at[MAX_COVER_DEPTH];
+
+namespace {
+
+// Points taken from one cube of an own part at most, besides its highest
+// corner: its free variables, the lowest first, counted up.
+constexpr long POINTS_PER_CUBE = 64;
+
+template <int W>
+struct Point {
+    Word value[W];
+    int corner;  // 1: the lowest corner of an own-part cube, 2: the highest, 3: both
+    bool operator<(const Point& o) const {
+        for (int w = 0; w < W; ++w)
+            if (value[w] != o.value[w]) return value[w] < o.value[w];
+        return false;
+    }
+    bool operator==(const Point& o) const {
+        for (int w = 0; w < W; ++w)
+            if (value[w] != o.value[w]) return false;
+        return true;
+    }
+};
+
+template <int W>
+bool holds_point(const Implicant* u, const Word* x) {
+    Word miss = 0;
+    for (int w = 0; w < W; ++w) miss |= (u->value[w] ^ x[w]) & u->care[w];
+    return miss == 0;
+}
+
+template <int W>
+bool chosen_covers(const Word* x) {
+    for (int d = 1; d <= cover_depth && d < MAX_COVER_DEPTH; ++d)
+        for (const Column* c = chosen_at[d]->next; c; c = c->next)
+            if (holds_point<W>(c->owner, x)) return true;
+    return false;
+}
+
+// The free variables of a cube inside the active space.
+template <int W>
+int free_variables(const Word* care, Word* free_bits) {
+    int n = 0;
+    for (int w = 0; w < W; ++w) {
+        const int left = logic::active_vars - w * 32;
+        const Word space = left <= 0 ? 0 : left >= 32 ? ~Word{0} : (Word{1} << left) - 1;
+        free_bits[w] = ~care[w] & space;
+        n += std::popcount(free_bits[w]);
+    }
+    return n;
+}
+
+template <int W>
+void gather_points(const std::vector<Implicant*>& members, std::vector<Point<W>>& points) {
+    points.clear();
+    for (const Implicant* u : members)
+        for (const Block* own = u->column->own; own; own = own->next)
+            for (Word i = 0; i < own->count; ++i) {
+                const Word* cv = own->value + i * W;
+                const Word* cc = own->care + i * W;
+                Word free_bits[W];
+                const int nfree = free_variables<W>(cc, free_bits);
+                // The lowest corner, the points above it counted up, and
+                // the highest corner.
+                const long count = nfree >= 6 ? POINTS_PER_CUBE : (1L << nfree);
+                for (long k = 0; k <= count; ++k) {
+                    const bool high = k == count;
+                    if (high && count == 1) break;
+                    Point<W> p{};
+                    long rest = k;
+                    for (int w = 0; w < W; ++w) {
+                        p.value[w] = cv[w] & cc[w];
+                        if (high) {
+                            p.value[w] |= free_bits[w];
+                            continue;
+                        }
+                        for (Word f = free_bits[w]; f && rest; f &= f - 1, rest >>= 1)
+                            if (rest & 1) p.value[w] |= f & (~f + 1);
+                    }
+                    p.corner = (k == 0 ? 1 : 0) | (high || count == 1 ? 2 : 0);
+                    points.push_back(p);
+                }
+            }
+    std::sort(points.begin(), points.end());
+    // One record per point, with the corner marks of all its copies.
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (distinct && points[distinct - 1] == points[i])
+            points[distinct - 1].corner |= points[i].corner;
+        else
+            points[distinct++] = points[i];
+    }
+    points.resize(distinct);
+    std::size_t kept = 0;
+    for (const Point<W>& p : points)
+        if (!chosen_covers<W>(p.value)) points[kept++] = p;
+    points.resize(kept);
+}
+
+template <int W>
+CoverBound bound_w(const Column* open, int base) {
+    CoverBound b{0, 0};
+    for (int d = base; d <= cover_depth; ++d)
+        for (const Column* c = chosen_at[d]->next; c; c = c->next) {
+            ++b.terms;
+            b.literals += c->owner->literals;
+        }
+
+    static std::vector<Implicant*> members;
+    static std::vector<Point<W>> points;
+    static std::vector<std::uint64_t> covers;  // per point: its coverers, a bit per member
+    static std::vector<long> score;             // per point: its coverers
+    static std::vector<int> order;
+    static std::vector<std::uint64_t> taken;
+    members.clear();
+    for (const Column* c = open->next; c; c = c->next) members.push_back(c->owner);
+    gather_points<W>(members, points);
+    const std::size_t np = points.size();
+    const std::size_t nm = members.size();
+    const std::size_t words = (nm + 63) / 64;
+    covers.assign(np * words, 0);
+    for (std::size_t i = 0; i < np; ++i)
+        for (std::size_t j = 0; j < nm; ++j)
+            if (holds_point<W>(members[j], points[i].value))
+                covers[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
+    // Greedy passes over the points, each taking a point when none of its
+    // coverers covers a point taken before: first the lowest corners of
+    // the own-part cubes, then the highest corners, then every point, each
+    // time the points with the fewest coverers first. The best pass counts.
+    score.assign(np, 0);
+    for (std::size_t i = 0; i < np; ++i)
+        for (std::size_t w = 0; w < words; ++w) score[i] += std::popcount(covers[i * words + w]);
+    order.resize(np);
+    CoverBound best{-1, 0};
+    for (int pass = 0; pass < 3; ++pass) {
+        const int prefer = pass == 0 ? 1 : pass == 1 ? 2 : 0;
+        auto key = [&](int i) {
+            const bool preferred = prefer == 0 || (points[static_cast<std::size_t>(i)].corner & prefer);
+            return (preferred ? 0 : 1L << 40) + score[static_cast<std::size_t>(i)];
+        };
+        for (std::size_t i = 0; i < np; ++i) order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [&](int a, int c) {
+            const long ka = key(a);
+            const long kc = key(c);
+            return ka != kc ? ka < kc : a < c;
+        });
+        taken.assign(words, 0);
+        CoverBound got{0, 0};
+        for (int i : order) {
+            const std::uint64_t* ci = &covers[static_cast<std::size_t>(i) * words];
+            bool free = true;
+            for (std::size_t w = 0; w < words && free; ++w) free = (ci[w] & taken[w]) == 0;
+            if (!free) continue;
+            int cheapest = -1;
+            for (std::size_t j = 0; j < nm; ++j)
+                if (ci[j / 64] >> (j % 64) & 1)
+                    if (cheapest < 0 || members[j]->literals < cheapest) cheapest = members[j]->literals;
+            if (cheapest < 0) continue;
+            for (std::size_t w = 0; w < words; ++w) taken[w] |= ci[w];
+            ++got.terms;
+            got.literals += cheapest;
+        }
+        if (got.terms > best.terms || (got.terms == best.terms && got.literals > best.literals)) best = got;
+    }
+    b.terms += best.terms;
+    b.literals += best.literals;
+    return b;
+}
+
+}  // namespace
+
+CoverBound cover_bound(const Column* open, int base) {
+    return with_exact_width([&](auto w) { return bound_w<decltype(w)::value>(open, base); });
+}
+
+bool branch_lost(const Column* open) {
+    if (!exact_prune || target_count == 0) return false;
+    // The bound from the outermost target's base; each inner target counts
+    // from its own base, leaving out what was chosen above it.
+    const int outer_base = search_targets[0].base;
+    const CoverBound b = cover_bound(open, outer_base);
+    long above_terms = 0;
+    long above_literals = 0;
+    int counted_to = outer_base;
+    for (int t = 0; t < target_count; ++t) {
+        const SearchTarget& g = search_targets[t];
+        for (; counted_to < g.base; ++counted_to)
+            for (const Column* c = chosen_at[counted_to]->next; c; c = c->next) {
+                ++above_terms;
+                above_literals += c->owner->literals;
+            }
+        const long terms = b.terms - above_terms;
+        const long literals = b.literals - above_literals;
+        if (terms > g.terms || (terms == g.terms && literals >= g.literals)) {
+            search_lost = true;
+            ++lost_searches;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace minimize
