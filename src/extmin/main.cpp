@@ -16,6 +16,10 @@
 #include "extmin/output.h"
 #include "extmin/problem.h"
 
+#ifndef EXTMIN_VERSION
+#define EXTMIN_VERSION "unknown"
+#endif
+
 namespace {
 
 const char* const HELP =
@@ -29,7 +33,8 @@ const char* const HELP =
     "  -e       exact: fewest terms (proven where the search finishes)\n"
     "  -s       single-output: every output minimized on its own, no shared terms\n"
     "  -v       progress and statistics on standard error\n"
-    "  --help   this text\n"
+    "  --help     this text\n"
+    "  --version  the name and version\n"
     "exit status: 0 success (--check: equal), 1 (--check) the files differ,\n"
     "             2 bad command line, unreadable or malformed file, no memory\n";
 
@@ -134,6 +139,11 @@ int main(int argc, char** argv) {
     bool typed = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
+        if (std::strcmp(a, "--version") == 0) {
+            base::out_text(stdout, "extmin " EXTMIN_VERSION "\n");
+            base::out_flush(stdout);
+            return 0;
+        }
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             base::out_text(stdout, HELP);
             base::out_flush(stdout);

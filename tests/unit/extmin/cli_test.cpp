@@ -461,8 +461,16 @@ TEST_F(ExtminCli, AnInterruptEndsTheRunAndLeavesTheOldOutput) {
 TEST_F(ExtminCli, HelpNamesEveryOption) {
     const Result r = extmin("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* o : {"-o OUT", "-t TYPE", "-e", "-s", "-v", "--check", "zarbdat.bi"})
+    for (const char* o : {"-o OUT", "-t TYPE", "-e", "-s", "-v", "--check", "zarbdat.bi", "--version"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
+}
+
+TEST_F(ExtminCli, VersionNamesTheProgram) {
+    const Result r = extmin("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("extmin ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("unknown"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
 }
 
 }  // namespace
