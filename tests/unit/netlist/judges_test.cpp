@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "child_run.h"
+#include "judge_tools.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ struct Design {
     std::string name;     // the test's name and the source's stem
     std::string source;
 };
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Random designs: inputs, nodes that read inputs, flip-flops and earlier
 // nodes, flip-flops and outputs over all of them, some values with
@@ -105,21 +99,6 @@ std::vector<Design> designs() {
                            "values(a[0] = 1, a[39] = 1);\nclockff();\nvalues(a[33] = 1, a[0] = 0);\nclockff();\nend;\n"});
     for (unsigned seed = 1; seed <= 12; ++seed) all.push_back({"generated" + std::to_string(seed), generated_source(seed)});
     return all;
-}
-
-bool have(const char* tool) {
-    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs a shell command; its exit status and everything it printed.
-int shell(const std::string& command, std::string& output) {
-    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-    output.clear();
-    if (!p) return -1;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<std::string> words_of(const std::string& line) {
