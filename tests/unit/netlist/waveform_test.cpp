@@ -1,7 +1,7 @@
 // The test bench's waveform (+vcd=FILE under Icarus Verilog) against the
 // one zarb's --vcd records of the same run: the same wires (scope, name,
-// width), and at every time either file names, each wire's value in the
-// bench's file is zarb's wherever zarb's is not x.  Skipped, and says so,
+// width), and at every time after 0 that either file names, each wire's
+// value in the bench's file is zarb's wherever zarb's is not x.  Skipped, and says so,
 // when iverilog is not installed.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_run.h"
+#include "generated_designs.h"
 #include "judge_tools.h"
 
 namespace {
@@ -112,6 +113,8 @@ std::vector<Case> cases() {
                    "setparam name_index_prefix \"_\";\nsetparam name_index_suffix \"\";\n"
                    "values(a[0] = 1);\nsetparam name_index_prefix \"[\";\nsetparam name_index_suffix \"]\";\n"
                    "clockff();\nvalues(a[1] = 1);\nvalues(a[0] = 0);\nend;\n"});
+    // Random designs: negative polarity, minimized values, clocks of a group.
+    for (unsigned seed = 1; seed <= 12; ++seed) all.push_back({"generated" + std::to_string(seed), generated_source(seed)});
     return all;
 }
 
@@ -141,6 +144,10 @@ TEST_P(BenchWaveform, HasTheWiresAndValuesOfZarbsVcd) {
         const auto theirs = bench.values.find(key);
         ASSERT_NE(theirs, bench.values.end()) << std::get<1>(key) << " has no value in the bench's file";
         for (long t : times) {
+            // Time 0 is no settled point of zarb's: it shows the network
+            // before the first step let it settle (a node not yet
+            // evaluated is 0), where the bench shows the start it checks.
+            if (t == 0) continue;
             const std::string z = value_at(changes, t), b = value_at(theirs->second, t);
             ASSERT_EQ(z.size(), b.size()) << std::get<1>(key) << " at " << t;
             for (std::size_t i = 0; i < z.size(); ++i)
