@@ -91,13 +91,11 @@ void put_wave_declarations(std::ostream& out, const Netlist& n) {
         width += w.elements.empty() ? 1 : w.elements.size();
     }
     first.push_back(width);
-    auto slice = [&](std::size_t k) {
+    // Wire k's bits of vcd$now or vcd$was.
+    auto slice = [&](const char* reg, std::size_t k) {
         const std::size_t hi = first[k + 1] - 1;
-        return "vcd$now[" + std::to_string(hi) + (hi == first[k] ? "" : ":" + std::to_string(first[k])) + "]";
-    };
-    auto was = [&](std::size_t k) {
-        const std::string s = slice(k);
-        return "vcd$was" + s.substr(7);
+        return std::string(reg) + "[" + std::to_string(hi) + (hi == first[k] ? "" : ":" + std::to_string(first[k])) +
+               "]";
     };
     const std::string range = "[" + std::to_string(width - 1) + ":0] ";
     out << "    // The waveform of +vcd=FILE, as zarb's --vcd names it.\n";
@@ -113,8 +111,9 @@ void put_wave_declarations(std::ostream& out, const Netlist& n) {
         << "            else if (vcd$now !== vcd$was) $fwrite(vcd$, \"#%0d\\n\", t);\n";
     for (std::size_t k = 0; k < wave.size(); ++k) {
         const std::string id = display_text(wave[k].id);
-        out << "            if (all || " << slice(k) << " !== " << was(k) << ") $fwrite(vcd$, \""
-            << (wave[k].vector ? "b%b " : "%b") << id << "\\n\", " << slice(k) << ");\n";
+        out << "            if (all || " << slice("vcd$now", k) << " !== " << slice("vcd$was", k)
+            << ") $fwrite(vcd$, \"" << (wave[k].vector ? "b%b " : "%b") << id << "\\n\", " << slice("vcd$now", k)
+            << ");\n";
     }
     out << "            if (all) $fwrite(vcd$, \"$end\\n\");\n"
         << "            if (all || vcd$now !== vcd$was) vcd$last = t;\n"
