@@ -8,6 +8,7 @@
 #include "base/run.h"
 #include "cells/cell.h"
 #include "logic/bf.h"
+#include "sim/steps.h"
 #include "symbols/attrib.h"
 #include "symbols/print_name.h"
 #include "symbols/symtab.h"
@@ -208,6 +209,7 @@ Design build_design() {
     if (d.words < 1) d.words = 1;
     d.by_number.assign(static_cast<std::size_t>(d.num_vars), -1);
     std::vector<const symbols::AttrValue*> heads;
+    std::map<const Cell*, int> variable_of;
     for (const symbols::Symbol* e = symbols::globals.head; e; e = e->next) {
         const int k = e->kind;
         if (k != symbols::K_INPUT && k != symbols::K_OUTPUT && k != symbols::K_NODE && k != symbols::K_FF)
@@ -232,9 +234,20 @@ Design build_design() {
             v.assigned_after_simulation = (fc->dflags & cells::DF_ASSIGNED_LATE) != 0;
             v.function = read_function(fc, d.words, d.num_vars);
         }
+        variable_of[c] = static_cast<int>(d.variables.size());
         d.variables.push_back(std::move(v));
     }
     mark_shared(d.variables, heads);
+    d.wave_scope = sim::wave_scope();
+    for (const sim::WaveWire& w : sim::recorded_wave()) {
+        WaveWire wire{w.name, w.id, {}, w.vector};
+        for (const Cell* c : w.cells) {
+            const auto at = variable_of.find(c);
+            if (at != variable_of.end()) wire.elements.push_back(at->second);
+        }
+        // A wire whose cell is no variable of the view cannot be shown.
+        if (wire.elements.size() == w.cells.size()) d.wave.push_back(std::move(wire));
+    }
     return d;
 }
 

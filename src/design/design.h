@@ -104,6 +104,16 @@ struct Variable {
     const Attribute* attribute(const std::string& attr_name) const;
 };
 
+// A wire of the simulation's waveform, named and coded as --vcd writes it:
+// the variables it shows (indices into Design::variables, element 0 first
+// for a vector; none for the clock).
+struct WaveWire {
+    std::string name;
+    std::string id;
+    std::vector<int> elements;
+    bool vector = false;
+};
+
 struct Design {
     // The source file's name without its folder and its extension.
     std::string source_name;
@@ -114,6 +124,10 @@ struct Design {
     std::vector<Variable> variables;
     // Variable number -> index into `variables`.
     std::vector<int> by_number;
+    // The waveform of the simulation: its scope and its wires, the clock
+    // first.
+    std::string wave_scope;
+    std::vector<WaveWire> wave;
 };
 
 // The view of the design as it stands now.  The second pass must have run

@@ -25,6 +25,8 @@ namespace {
 std::vector<Step> steps;
 std::string refusal;
 std::vector<const Cell*> clocked;   // flip-flops clocked since the last step
+std::vector<WaveWire> wave;         // named at the first values or clockff
+bool wave_named = false;
 
 std::string name_of(const Cell* c) {
     char name[symbols::PRINT_NAME_MAX + 1];
@@ -76,6 +78,10 @@ void steps_record(StepKind kind) {
     if (kind != StepKind::Eval && pending) refuse("the simulation did not settle after a step, so its values are no netlist's; "
                                                  "let every step settle (max_sim_iterations)");
     clocked.clear();
+    if (kind != StepKind::Eval && !wave_named) {
+        wave = wave_wires();
+        wave_named = true;
+    }
     Step s{kind, std::string(static_cast<std::size_t>(symbols::num_vars), '-'), "",
            std::string(static_cast<std::size_t>(symbols::num_vars), '-')};
     for (int k = 0; k < symbols::num_vars; ++k) {
@@ -95,6 +101,8 @@ void steps_clocked(const Cell* ff) {
 }
 
 const std::vector<Step>& recorded_steps() { return steps; }
+
+std::vector<WaveWire> recorded_wave() { return wave_named ? wave : wave_wires(); }
 
 const std::string& steps_refusal() { return refusal; }
 

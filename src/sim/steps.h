@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cells/cell.h"
+#include "sim/wave.h"
 
 namespace sim {
 
@@ -33,6 +34,9 @@ void steps_record(StepKind kind);
 void steps_clocked(const cells::Cell* ff);
 
 const std::vector<Step>& recorded_steps();
+// The waveform's wires named as --vcd names them: at the first values or
+// clockff step, or now when there was none.
+std::vector<WaveWire> recorded_wave();
 // Why a netlist cannot replay what was recorded, naming the variable, or
 // empty.
 const std::string& steps_refusal();

@@ -7,7 +7,6 @@
 // steps of one settling share the time of their event.
 #include "sim/vcd.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,7 @@
 #include "base/run.h"
 #include "base/settings.h"
 #include "sim/kernel.h"
-#include "symbols/print_name.h"
-#include "symbols/symtab.h"
+#include "sim/wave.h"
 
 namespace sim {
 
@@ -28,19 +26,10 @@ FILE* vcd_file = nullptr;
 
 namespace {
 
-constexpr int ID_MAX = 5;
-constexpr long VALUES_SLOT = 10;   // time units of a values statement
-constexpr long CLOCK_SLOT = 20;    // of a clockff: the clock period
-constexpr long CLOCK_HIGH = 10;    // clk is 1 for the first half
-
-// A 1-bit wire (one cell) or a vector (the elements of an array or group,
-// written last element first), or the clock (no cells).
+// A wire of the waveform with the value written last.
 struct Wire {
-    std::vector<Cell*> cells;
-    std::string name;
-    std::string range;   // "[n-1:0]" for a vector
-    char id[ID_MAX + 1];
-    std::string last;    // the value written last
+    WaveWire wire;
+    std::string last;
 };
 
 std::vector<Wire> wires;
@@ -53,17 +42,6 @@ VcdCause cause = VcdCause::Values;
 long clock_fall = -1;   // when clk goes back to 0; -1 while it is 0
 
 void put(const char* text) { base::out_text(vcd_file, text); }
-
-// Identifier codes are the printable characters '!'..'~', as digits of a
-// number in base 94.
-void make_id(int index, char* id) {
-    int n = 0;
-    do {
-        id[n++] = static_cast<char>('!' + index % 94);
-        index /= 94;
-    } while (index && n < ID_MAX);
-    id[n] = '\0';
-}
 
 // A variable's value is the network's.  So is an output's while the
 // don't-care check has the network evaluate outputs; otherwise an output is
@@ -78,72 +56,10 @@ char value_of(Cell* c) {
     return v.bit(0) ? '1' : '0';
 }
 
-// The scope is named after the source file, without directory and extension.
-void put_scope_name() {
-    const char* base_name = std::strrchr(base::source_name, '/');
-    base_name = base_name ? base_name + 1 : base::source_name;
-    char scope[base::NAME_MAX_LEN + 1];
-    std::size_t n = 0;
-    for (; base_name[n] && base_name[n] != '.'; ++n) {
-        char ch = base_name[n];
-        bool word = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-        scope[n] = word ? ch : '_';
-    }
-    scope[n] = '\0';
-    put(n ? scope : "design");
-}
-
-// A name without blanks, which the format cannot carry.
-std::string clean_name(const char* name) {
-    std::string clean;
-    for (std::size_t i = 0; name[i] && i < symbols::PRINT_NAME_MAX; ++i) {
-        auto ch = static_cast<unsigned char>(name[i]);
-        clean += ch <= ' ' || ch > '~' ? '_' : name[i];
-    }
-    return clean.empty() ? "_" : clean;
-}
-
-bool is_wire_cell(const Cell* c) {
-    const Cell* groups[] = {symbols::univ_inpgroup, symbols::univ_ndgroup, symbols::univ_ffgroup,
-                            symbols::univ_outgroup};
-    for (const Cell* g : groups)
-        for (const cells::ListNode* n = g->elems; n && n->cell; n = n->next)
-            if (n->cell == c) return true;
-    return false;
-}
-
 void collect_wires() {
-    const Cell* groups[] = {symbols::univ_inpgroup, symbols::univ_ndgroup, symbols::univ_ffgroup,
-                            symbols::univ_outgroup};
     wires.clear();
-    char name[symbols::PRINT_NAME_MAX + 1];
-    for (const Cell* g : groups)
-        for (cells::ListNode* n = g->elems; n && n->cell; n = n->next) {
-            symbols::var_print_name(n->cell, name);
-            wires.push_back({{n->cell}, clean_name(name), "", {}, ""});
-        }
-    // Every array and group of design variables, in the order of declaration.
-    for (const symbols::Symbol* s = symbols::globals.head; s; s = s->next) {
-        const Cell* g = s->value;
-        if (!(s->kind & symbols::K_ARRAY) || !g || !cells::is_group(g) || g->count < 1) continue;
-        if (g == symbols::univ_igroup || g == symbols::univ_inpgroup || g == symbols::univ_ffgroup ||
-            g == symbols::univ_ndgroup || g == symbols::univ_outgroup)
-            continue;
-        Wire w{{}, clean_name(s->name), "", {}, ""};
-        for (cells::ListNode* n = g->elems; n && n->cell; n = n->next) w.cells.push_back(n->cell);
-        bool all = !w.cells.empty();
-        for (const Cell* c : w.cells) all = all && is_wire_cell(c);
-        if (!all) continue;
-        w.range = "[" + std::to_string(w.cells.size() - 1) + ":0]";
-        wires.push_back(std::move(w));
-    }
-    // The clock, named clk unless a design variable has that name.
-    std::string clk = "clk";
-    for (const Wire& w : wires)
-        if (w.name == clk) clk = "zarb_clk";
-    wires.insert(wires.begin(), Wire{{}, clk, "", {}, ""});
+    for (WaveWire& w : wave_wires()) wires.push_back({std::move(w), ""});
     clock_wire = &wires.front();
-    for (std::size_t i = 0; i < wires.size(); ++i) make_id(static_cast<int>(i), wires[i].id);
 }
 
 void write_header() {
@@ -151,13 +67,10 @@ void write_header() {
     put("$comment zarb simulation: a values statement takes 10 time units, a clockff 20 $end\n");
     put("$version zarb 2.04 $end\n");
     put("$timescale 1 ns $end\n");
-    put("$scope module ");
-    put_scope_name();
-    put(" $end\n");
+    put(("$scope module " + wave_scope() + " $end\n").c_str());
     for (const Wire& w : wires) {
-        std::string line = "$var wire " + std::to_string(w.cells.empty() ? 1 : w.cells.size()) + " " +
-                           w.id + " " + w.name + (w.range.empty() ? "" : " " + w.range) + " $end\n";
-        put(line.c_str());
+        const WaveWire& v = w.wire;
+        put((wave_declaration(v.id, v.name, v.vector ? v.cells.size() : 0) + "\n").c_str());
     }
     put("$upscope $end\n$enddefinitions $end\n");
     header_written = true;
@@ -167,9 +80,10 @@ void write_header() {
 // wire, the bits of a vector last element first.
 std::string value_text(const Wire& w) {
     if (&w == clock_wire) return clock_fall >= 0 ? "1" : "0";
-    if (w.range.empty()) return std::string(1, value_of(w.cells.front()));
+    const WaveWire& v = w.wire;
+    if (!v.vector) return std::string(1, value_of(v.cells.front()));
     std::string bits;
-    for (auto it = w.cells.rbegin(); it != w.cells.rend(); ++it) bits += value_of(*it);
+    for (auto it = v.cells.rbegin(); it != v.cells.rend(); ++it) bits += value_of(*it);
     return bits;
 }
 
@@ -186,7 +100,7 @@ void put_changes(long t) {
         std::string v = value_text(w);
         if (v == w.last) continue;
         if (t > last_time) put_time(t);
-        std::string line = w.range.empty() ? v + w.id : "b" + v + " " + w.id;
+        std::string line = w.wire.vector ? "b" + v + " " + w.wire.id : v + w.wire.id;
         line += "\n";
         put(line.c_str());
         w.last = v;
@@ -199,7 +113,7 @@ void start_dump() {
     put("$dumpvars\n");
     put_changes(0);
     put("$end\n");
-    slot_end = VALUES_SLOT;
+    slot_end = WAVE_FIRST;
 }
 
 // clk goes back to 0 when the half period of the last clockff is over.
@@ -227,12 +141,12 @@ void vcd_event(VcdCause why) {
     end_clock_pulse();
     cause = why;
     event_time = slot_end;
-    slot_end = event_time + (why == VcdCause::Clock ? CLOCK_SLOT : VALUES_SLOT);
+    slot_end = event_time + (why == VcdCause::Clock ? WAVE_CLOCK_SLOT : WAVE_VALUES_SLOT);
 }
 
 void vcd_settled() {
     if (!vcd_file || base::pass_no != 2 || !header_written) return;
-    if (cause == VcdCause::Clock && clock_fall < 0) clock_fall = event_time + CLOCK_HIGH;
+    if (cause == VcdCause::Clock && clock_fall < 0) clock_fall = event_time + WAVE_CLOCK_HIGH;
     put_changes(event_time);
 }
 
