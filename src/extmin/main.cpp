@@ -30,7 +30,7 @@ const char* const HELP =
     "  -o OUT   write the result to OUT instead of standard output\n"
     "  -t TYPE  the type written: f (the cover only, the default), fd (and the\n"
     "           don't-care terms), fr (and the OFF-set), fdr (all three)\n"
-    "  -e       exact: fewest terms (proven where the search finishes)\n"
+    "  -e       exact: fewest terms; says \"minimum\" or the lower bound it proved\n"
     "  -s       single-output: every output minimized on its own, no shared terms\n"
     "  -v       progress and statistics on standard error\n"
     "  --help     this text\n"
@@ -95,6 +95,13 @@ int run_minimize(const char* in, const char* out_path, const extmin::Options& op
     }
     extmin::pla_write(f, p, sol.f, sol.type, sol.dc, sol.off);
     if (out_path && !extmin::output_commit(f, err)) fail(err);
+    if (opt.exact) {
+        const long n = logic::list_count(sol.f);
+        if (st.proven)
+            std::fprintf(stderr, "extmin: %s: %ld cubes, minimum\n", in, n);
+        else
+            std::fprintf(stderr, "extmin: %s: %ld cubes, lower bound %ld\n", in, n, st.lower_bound);
+    }
     if (opt.verbose) {
         std::fprintf(stderr, "extmin: %s: %ld terms in, %ld terms out%s, %.3f s, %ld KB peak\n", in, before,
                      logic::list_count(sol.f), opt.exact ? (st.proven ? " (proven minimum)" : " (not proven)") : "",

@@ -20,6 +20,7 @@ struct Stats {
     long offset_cubes = 0;
     long primes = 0;            // exact mode
     bool proven = false;        // exact mode: the result is a proven minimum
+    long lower_bound = -1;      // exact mode: no cover has fewer terms
 };
 
 // The problem: ON covers (F), don't-care covers (D) and, when the input

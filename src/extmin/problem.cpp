@@ -2,6 +2,7 @@
 // fr (ON and OFF given, the rest DC), fdr (all three given, the rest DC).
 // Where a "-" term and a "1" or "0" term meet, the point is a don't-care.
 #include "extmin/problem.h"
+#include "extmin/bound.h"
 #include "extmin/unate.h"
 
 namespace extmin {
@@ -9,6 +10,8 @@ namespace extmin {
 namespace {
 
 constexpr long SET_BUDGET = 400000;
+// The pairs of points the lower bound of the exact mode compares.
+constexpr long BOUND_CHECKS = 2000000;
 
 // One output's terms of a list, with every output (for the engine's
 // single-output operations on the input part).
@@ -78,6 +81,10 @@ bool minimize_pla(const Pla& p, const Options& opt, Stats& st, Solution& out, st
         logic::list_free(rest);
     }
     out.f = minimize(p.on, d, r, opt, st);
+    if (opt.exact) {
+        st.lower_bound = cover_lower_bound(p.on, d, out.f, opt.single, BOUND_CHECKS);
+        if (st.lower_bound >= logic::list_count(out.f)) st.proven = true;
+    }
     if (write == TYPE_AS_INPUT)
         write = has_off ? TYPE_FR : p.type == TYPE_FD && p.dc->count > 0 ? TYPE_FD : TYPE_F;
     out.type = write;

@@ -2,6 +2,8 @@
 // the result is judged by enumeration over all points: equal to the input
 // wherever the input cares, every term prime, no term redundant.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 #include "extmin/check.h"
@@ -159,6 +161,122 @@ TEST(ExtminMinimize, ExactModeIsNeverWorseThanTheHeuristic) {
             run_case(c, s, ex, &e);
             EXPECT_LE(e, h) << "seed " << s;
         }
+}
+
+// The fewest terms of any cover, by brute force: every input cube with
+// every output it may feed (in single-output mode one output a term), and
+// a search of covers of growing size.
+struct BruteCover {
+    std::vector<std::vector<int>> covers;  // for each candidate, the ON points it holds
+    std::vector<std::vector<int>> by_point;
+    int npoints = 0;
+    std::size_t largest = 0;  // points of the largest candidate
+
+    BruteCover(const Truth& f, bool single) {
+        std::vector<int> id(f.val.size(), -1);
+        for (std::size_t k = 0; k < f.val.size(); ++k)
+            if (f.val[k] == '1') id[k] = npoints++;
+        by_point.resize(static_cast<std::size_t>(npoints));
+        int cubes = 1;
+        for (int x = 0; x < f.ni; ++x) cubes *= 3;
+        for (int code = 0; code < cubes; ++code) {
+            // Input x is 0, 1 or free by the digits of code in base 3.
+            std::vector<unsigned> pts;
+            for (unsigned m = 0; m < (1u << f.ni); ++m) {
+                bool in = true;
+                for (int x = 0, c = code; x < f.ni; ++x, c /= 3)
+                    if (c % 3 < 2 && ((m >> x) & 1u) != static_cast<unsigned>(c % 3)) in = false;
+                if (in) pts.push_back(m);
+            }
+            std::vector<int> outs;
+            for (int j = 0; j < f.no; ++j) {
+                bool ok = true;
+                for (unsigned m : pts) ok = ok && f.at(j, m) != '0';
+                if (ok) outs.push_back(j);
+            }
+            auto add = [&](const std::vector<int>& js) {
+                std::vector<int> held;
+                for (int j : js)
+                    for (unsigned m : pts) {
+                        const int k = id[(static_cast<std::size_t>(j) << f.ni) | m];
+                        if (k >= 0) held.push_back(k);
+                    }
+                if (held.empty()) return;
+                for (int k : held) by_point[static_cast<std::size_t>(k)].push_back(static_cast<int>(covers.size()));
+                largest = std::max(largest, held.size());
+                covers.push_back(held);
+            };
+            if (single)
+                for (int j : outs) add({j});
+            else
+                add(outs);
+        }
+    }
+    // Can `left` more candidates cover every point not yet in `held`?
+    bool search(std::vector<int>& held, int left) const {
+        int pick = -1, open = 0;
+        for (int k = 0; k < npoints; ++k)
+            if (!held[static_cast<std::size_t>(k)]) {
+                ++open;
+                if (pick < 0 || by_point[static_cast<std::size_t>(k)].size() < by_point[static_cast<std::size_t>(pick)].size())
+                    pick = k;
+            }
+        if (pick < 0) return true;
+        if (left == 0 || static_cast<std::size_t>(open) > static_cast<std::size_t>(left) * largest) return false;
+        for (int cand : by_point[static_cast<std::size_t>(pick)]) {
+            for (int k : covers[static_cast<std::size_t>(cand)]) ++held[static_cast<std::size_t>(k)];
+            const bool ok = search(held, left - 1);
+            for (int k : covers[static_cast<std::size_t>(cand)]) --held[static_cast<std::size_t>(k)];
+            if (ok) return true;
+        }
+        return false;
+    }
+    int minimum() const {
+        std::vector<int> held(static_cast<std::size_t>(npoints), 0);
+        int n = 0;
+        while (!search(held, n)) ++n;
+        return n;
+    }
+};
+
+// The exact mode's lower bound is never above the brute-force minimum, and
+// a result it calls a minimum has exactly that many terms.
+TEST(ExtminMinimize, ExactModesLowerBoundAndMinimumHoldAgainstBruteForce) {
+    const Case cases[] = {{4, 2, "fd", 0.4, 0.2}, {5, 1, "f", 0.5, 0.0}, {4, 2, "fr", 0.3, 0.3},
+                          {4, 3, "fd", 0.35, 0.15}, {5, 1, "fd", 0.3, 0.2}};
+    int proven = 0, bounded = 0;
+    for (bool single : {false, true})
+        for (unsigned seed = 1; seed <= 6; ++seed)
+            for (const Case& c : cases) {
+                std::mt19937 rng(seed * 977u + static_cast<unsigned>(c.ni * 10 + c.no));
+                const std::string text = et::random_pla(rng, c.ni, c.no, c.type, c.p_one, c.p_dc);
+                const Truth f = et::truth_of(text, c.ni, c.no);
+                const int least = BruteCover(f, single).minimum();
+                extmin::Pla p;
+                std::string err;
+                ASSERT_TRUE(extmin::pla_parse(text, "random.pla", p, err)) << err;
+                extmin::Options opt;
+                opt.exact = true;
+                opt.single = single;
+                extmin::Stats st;
+                extmin::Solution s;
+                ASSERT_TRUE(extmin::minimize_pla(p, opt, st, s, err)) << err;
+                const long got = logic::list_count(s.f);
+                EXPECT_GE(got, least) << text;
+                EXPECT_GE(st.lower_bound, 0);
+                EXPECT_LE(st.lower_bound, least) << (single ? "-s\n" : "") << text;
+                if (st.proven) {
+                    EXPECT_EQ(got, least) << text;
+                }
+                proven += st.proven;
+                bounded += st.lower_bound == least;
+                extmin::solution_free(s);
+                extmin::pla_free(p);
+            }
+    // The bound is of use: on functions this small it mostly reaches the
+    // minimum.
+    EXPECT_GT(bounded, 30);
+    EXPECT_GT(proven, 30);
 }
 
 // A known minimum: the cyclic function of three variables needs three
