@@ -6,7 +6,8 @@
 // hard output cannot hold up the table.
 //
 //   bench_exact [--limit SECONDS] [--verify] [--digest] [--symmetric-only] [--pla-only]
-//               [--max-support N] [--full] [--compare] [--hard] [name|file.pla ...]
+//               [--max-support N] [--full] [--compare [--full-limit SECONDS]] [--hard]
+//               [name|file.pla ...]
 //   bench_exact --random COUNT [--seed N]
 //
 // Symmetric functions: one line each with the term and literal counts of
@@ -36,6 +37,7 @@
 // the number of functions whose covers differ.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +59,7 @@ namespace {
 
 struct Options {
     double limit_s = 60;
+    double full_limit_s = -1;  // the full search's limit (--compare); the same when not given
     double mem_limit_gb = 4.0;
     bool verify = false;
     bool digest = false;
@@ -113,6 +116,8 @@ long literals_of(const logic::Block* l) {
 // Minimizes the cell at level 62 in a child process limited in processor
 // time and memory, with or without the bound of the covering search; the
 // child reports through a pipe.
+double limit_of(bool full) { return full && opt.full_limit_s > 0 ? opt.full_limit_s : opt.limit_s; }
+
 Result minimize_in_child(cells::Cell* cell, bool full) {
     Result res;
     int fds[2];
@@ -125,7 +130,7 @@ Result minimize_in_child(cells::Cell* cell, bool full) {
     if (pid == 0) {
         close(fds[0]);
         rlimit cpu{};
-        cpu.rlim_cur = cpu.rlim_max = static_cast<rlim_t>(opt.limit_s + 1);
+        cpu.rlim_cur = cpu.rlim_max = static_cast<rlim_t>(limit_of(full) + 1);
         setrlimit(RLIMIT_CPU, &cpu);
         rlimit mem{};
         mem.rlim_cur = mem.rlim_max = static_cast<rlim_t>(opt.mem_limit_gb * 1024 * 1024 * 1024);
@@ -159,7 +164,7 @@ Result minimize_in_child(cells::Cell* cell, bool full) {
     wait4(pid, &st, 0, &ru);
     if (n == static_cast<ssize_t>(sizeof got)) return got;
     const double used = static_cast<double>(ru.ru_utime.tv_sec) + static_cast<double>(ru.ru_utime.tv_usec) * 1e-6;
-    res.status = (WIFSIGNALED(st) && (WTERMSIG(st) == SIGXCPU || WTERMSIG(st) == SIGKILL)) || used >= opt.limit_s
+    res.status = (WIFSIGNALED(st) && (WTERMSIG(st) == SIGXCPU || WTERMSIG(st) == SIGKILL)) || used >= limit_of(full)
                      ? 1
                      : 2;
     res.seconds = used;
@@ -208,10 +213,10 @@ cells::Cell* symmetric_cell(const Symmetric& s) {
     return c;
 }
 
-std::string seconds_text(const Result& r) {
+std::string seconds_text(const Result& r, bool full) {
     char buf[32];
     if (r.status == 1)
-        std::snprintf(buf, sizeof buf, "> %d", static_cast<int>(opt.limit_s));
+        std::snprintf(buf, sizeof buf, "> %g", limit_of(full));
     else if (r.status == 2)
         std::snprintf(buf, sizeof buf, "failed");
     else
@@ -249,15 +254,15 @@ void run_symmetric() {
             const bool full_done = full.status == 0 || full.status == 3;
             if (done)
                 std::printf("%-22s %4d %6ld %6ld %8ld %-11s %11s %9s %s%s%s\n", name.c_str(), s.n, points, r.terms,
-                            r.literals, proof(r), seconds_text(full).c_str(), seconds_text(r).c_str(),
+                            r.literals, proof(r), seconds_text(full, true).c_str(), seconds_text(r, false).c_str(),
                             same_text(full_done, full.hash == r.hash), r.status == 3 ? "  WRONG COVER" : "",
                             digest_text(r.hash).c_str());
             else
                 std::printf("%-22s %4d %6ld %6s %8s %-11s %11s %9s -\n", name.c_str(), s.n, points, "-", "-", "-",
-                            seconds_text(full).c_str(), seconds_text(r).c_str());
+                            seconds_text(full, true).c_str(), seconds_text(r, false).c_str());
         } else if (r.status == 1) {
             std::printf("%-22s %4d %6ld %6s %8s %-11s %9s\n", name.c_str(), s.n, points, "-", "-", "out of time",
-                        seconds_text(r).c_str());
+                        seconds_text(r, opt.full).c_str());
         } else if (r.status == 2) {
             std::printf("%-22s %4d %6ld failed\n", name.c_str(), s.n, points);
         } else {
@@ -529,11 +534,14 @@ void run_random() {
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            rlimit cpu{};
-            cpu.rlim_cur = cpu.rlim_max = static_cast<rlim_t>(opt.limit_s + 1);
-            setrlimit(RLIMIT_CPU, &cpu);
             for (int l = 0; l < 3; ++l)
                 for (int cut = 1; cut >= 0; --cut) {
+                    // Each search gets the limit in processor time; the
+                    // timer's signal ends the child.
+                    itimerval limit{};
+                    limit.it_value.tv_sec = static_cast<long>(opt.limit_s);
+                    limit.it_value.tv_usec = static_cast<long>((opt.limit_s - static_cast<double>(limit.it_value.tv_sec)) * 1e6);
+                    setitimer(ITIMER_VIRTUAL, &limit, nullptr);
                     minimize::exact_prune = cut == 1;
                     minimize::max_depth = levels[l] - 1;
                     minimize::literal_depth = levels[l] - 2;
@@ -593,6 +601,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--limit") && i + 1 < argc)
             opt.limit_s = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--full-limit") && i + 1 < argc)
+            opt.full_limit_s = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--verify"))
             opt.verify = true;
         else if (!std::strcmp(argv[i], "--digest"))

@@ -26,6 +26,9 @@ namespace {
 // corner: its free variables, the lowest first, counted up.
 constexpr long POINTS_PER_CUBE = 64;
 
+// Greedy passes of the independent-set bound.
+constexpr int BOUND_PASSES = 8;
+
 template <int W>
 struct Point {
     Word value[W];
@@ -152,17 +155,30 @@ CoverBound bound_w(const Column* open, int base) {
         for (std::size_t w = 0; w < words; ++w) score[i] += std::popcount(covers[i * words + w]);
     order.resize(np);
     CoverBound best{-1, 0};
-    for (int pass = 0; pass < 3; ++pass) {
+    static std::vector<unsigned> tie;
+    tie.resize(np);
+    for (int pass = 0; pass < BOUND_PASSES; ++pass) {
         const int prefer = pass == 0 ? 1 : pass == 1 ? 2 : 0;
         auto key = [&](int i) {
             const bool preferred = prefer == 0 || (points[static_cast<std::size_t>(i)].corner & prefer);
             return (preferred ? 0 : 1L << 40) + score[static_cast<std::size_t>(i)];
         };
-        for (std::size_t i = 0; i < np; ++i) order[i] = static_cast<int>(i);
+        // After the first three passes, ties go another way each time.
+        std::uint32_t mix = 2463534242u + static_cast<std::uint32_t>(pass) * 747796405u;
+        for (std::size_t i = 0; i < np; ++i) {
+            order[i] = static_cast<int>(i);
+            mix ^= mix << 13;
+            mix ^= mix >> 17;
+            mix ^= mix << 5;
+            tie[i] = pass < 3 ? static_cast<unsigned>(i) : mix;
+        }
         std::sort(order.begin(), order.end(), [&](int a, int c) {
             const long ka = key(a);
             const long kc = key(c);
-            return ka != kc ? ka < kc : a < c;
+            if (ka != kc) return ka < kc;
+            const unsigned ta = tie[static_cast<std::size_t>(a)];
+            const unsigned tc = tie[static_cast<std::size_t>(c)];
+            return ta != tc ? ta < tc : a < c;
         });
         taken.assign(words, 0);
         CoverBound got{0, 0};
