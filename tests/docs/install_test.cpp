@@ -37,13 +37,14 @@ TEST(Install, InstalledProgramsRunFromThePrefix) {
     EXPECT_NE(installed.output.find("gt = "), std::string::npos) << installed.output;
     EXPECT_EQ(installed.output, built.output);
 
-    // extmin(...) finds the installed extmin on PATH, and only there.
+    // extmin(...) finds the installed extmin through a PATH that holds
+    // nothing else (the shell that runs it is started by its full name).
     ASSERT_TRUE(docs_test::write_file(work.path() / "ext.src",
                                       "inp a, b, c;\nout y;\n"
                                       "y = a & b & c | a & b & !c | a & !b;\n"
                                       "extmin(y);\nprint(y);\nend;\n"));
     docs_test::CommandResult ext = docs_test::run_shell(
-        "PATH='" + (p / "bin").string() + ":/usr/bin:/bin' zarb ext.src", work.path());
+        "PATH='" + (p / "bin").string() + "' zarb ext.src", work.path());
     EXPECT_EQ(ext.status, 0) << ext.output;
     EXPECT_EQ(ext.output, "calling program extmin\ny = a ;\n\n") << ext.output;
 }

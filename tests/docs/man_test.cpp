@@ -22,11 +22,11 @@ TEST(ManPages, RenderWithoutWarnings) {
             docs_test::run_shell("groff -man -Tutf8 -ww '" + page + "' 2>&1 >/dev/null", dir.path());
         EXPECT_EQ(r.status, 0) << page;
         EXPECT_EQ(r.output, "") << page << ": groff warns:\n" << r.output;
-        // The page names its program in the NAME section and is not empty.
-        docs_test::CommandResult text = docs_test::run_shell(
-            "groff -man -Tutf8 -P-c '" + page + "' 2>/dev/null | col -b 2>/dev/null || true", dir.path());
-        EXPECT_NE(text.output.find("NAME"), std::string::npos) << page;
-        EXPECT_NE(text.output.find("EXIT STATUS"), std::string::npos) << page;
+        // The sections a user looks for are there.
+        std::string roff = docs_test::read_file(page);
+        for (const char* section : {".SH NAME", ".SH SYNOPSIS", ".SH OPTIONS", ".SH FILES", ".SH EXIT STATUS",
+                                    ".SH EXAMPLES"})
+            EXPECT_NE(roff.find(section), std::string::npos) << page << " has no " << section;
     }
 }
 
