@@ -147,13 +147,6 @@ FILE* open_output(const char* name, OutputRole role) {
     }
     remember(name, role, f, id);
     refresh_identity(outputs[output_count - 1]);
-    // Settled already (a name given while the program runs): nothing of the
-    // run's sources is still to be read, so the file is emptied now.
-    if (settled && outputs[output_count - 1].id.regular && ftruncate(fd, 0) != 0) {
-        std::fclose(f);
-        --output_count;
-        return nullptr;
-    }
     return f;
 }
 
@@ -204,23 +197,23 @@ const char* settle_outputs(OutputRole& role) {
     if (settled) return nullptr;
     settled = true;
     const char* refused = nullptr;
+    bool list_is_read = false;
     for (int i = 0; i < output_count; ++i) {
         Output& out = outputs[i];
         refresh_identity(out);
-        if (!refused && is_read_file(out)) {
-            refused = out.name;
-            role = out.role;
+        if (is_read_file(out)) {
+            // Left as it was; the first one is refused.
+            if (out.fp && out.fp == list_file) list_is_read = true;
+            if (!refused) {
+                refused = out.name;
+                role = out.role;
+            }
             continue;
         }
-        if (out.fp && out.id.regular && !is_read_file(out)) {
-            // Nothing has been written to it: the stream still stands at 0.
-            if (ftruncate(fileno(out.fp), 0) != 0) write_failed = true;
-        }
+        // Nothing has been written to it: the stream still stands at 0.
+        if (out.fp && out.id.regular && ftruncate(fileno(out.fp), 0) != 0) write_failed = true;
     }
     if (list_file) {
-        bool list_is_read = false;
-        for (int i = 0; i < output_count; ++i)
-            if (outputs[i].fp == list_file && is_read_file(outputs[i])) list_is_read = true;
         if (list_is_read) {
             FILE* f = list_file;
             release_list_to(stdout);

@@ -21,7 +21,8 @@ enum class OutputRole {
     WholeFile,  // written whole at the end of the run (write_whole_file)
 };
 
-// Opens name for writing without emptying it.  Null when it cannot be
+// Opens name for writing without emptying it (before the outputs are
+// settled: settle_outputs empties it).  Null when it cannot be
 // opened, is a file that the run reads, or names a file already named for
 // output.  The name is kept by pointer: it must live as long as the run
 // (a command-line argument does).
