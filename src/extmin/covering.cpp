@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include "logic/cover_bound.h"
 
 namespace extmin {
 
@@ -71,23 +72,32 @@ Index column_index(const Rows& rows, int ncols) {
 
 // ---- reductions ----
 
+// Weights that go with the rows, one each, kept in step when rows leave
+// or move (null: none).
+using Weights = Vec<double>*;
+
 // Rows that hold a chosen column leave.
-void drop_met_rows(Rows& rows, const Vec<char>& picked) {
+void drop_met_rows(Rows& rows, const Vec<char>& picked, Weights w = nullptr) {
     Rows keep;
-    for (Row& r : rows) {
+    Vec<double> wk;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row& r = rows[i];
         bool met = false;
         for (int c : r)
             if (picked[at(c)]) {
                 met = true;
                 break;
             }
-        if (!met) keep.push_back(std::move(r));
+        if (met) continue;
+        keep.push_back(std::move(r));
+        if (w) wk.push_back((*w)[i]);
     }
     rows.swap(keep);
+    if (w) w->swap(wk);
 }
 
 // Rows with a single column choose it.  False when a row is empty.
-bool take_essentials(Rows& rows, Vec<int>& chosen, Vec<char>& picked, bool& changed) {
+bool take_essentials(Rows& rows, Vec<int>& chosen, Vec<char>& picked, bool& changed, Weights wt = nullptr) {
     bool any = false;
     for (const Row& r : rows) {
         if (r.empty()) return false;
@@ -98,18 +108,35 @@ bool take_essentials(Rows& rows, Vec<int>& chosen, Vec<char>& picked, bool& chan
         }
     }
     if (any) {
-        drop_met_rows(rows, picked);
+        drop_met_rows(rows, picked, wt);
         changed = true;
     }
     return true;
 }
 
 // Equal rows once, and no row that holds another row (it is met with it).
-void drop_dominated_rows(Rows& rows, int ncols, long& work, bool& changed) {
-    std::sort(rows.begin(), rows.end(),
-              [](const Row& a, const Row& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+void drop_dominated_rows(Rows& rows, int ncols, long& work, bool& changed, Weights wt = nullptr) {
     const std::size_t before = rows.size();
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    {
+        // Shortest first; equal rows once (the order is total, so the
+        // result does not depend on how the sort gets there).
+        Vec<std::size_t> ord(rows.size());
+        for (std::size_t i = 0; i < ord.size(); ++i) ord[i] = i;
+        std::sort(ord.begin(), ord.end(), [&](std::size_t a, std::size_t b) {
+            const Row& ra = rows[a];
+            const Row& rb = rows[b];
+            return ra.size() != rb.size() ? ra.size() < rb.size() : ra < rb;
+        });
+        Rows sorted;
+        Vec<double> ws;
+        for (std::size_t i : ord) {
+            if (!sorted.empty() && sorted.back() == rows[i]) continue;
+            sorted.push_back(std::move(rows[i]));
+            if (wt) ws.push_back((*wt)[i]);
+        }
+        rows.swap(sorted);
+        if (wt) wt->swap(ws);
+    }
     Index idx = column_index(rows, ncols);
     Vec<char> dead(rows.size(), 0);
     for (std::size_t s = 0; s < rows.size() && work > 0; ++s) {
@@ -126,10 +153,15 @@ void drop_dominated_rows(Rows& rows, int ncols, long& work, bool& changed) {
         }
     }
     Rows keep;
+    Vec<double> wk;
     for (std::size_t r = 0; r < rows.size(); ++r)
-        if (!dead[r]) keep.push_back(std::move(rows[r]));
+        if (!dead[r]) {
+            keep.push_back(std::move(rows[r]));
+            if (wt) wk.push_back((*wt)[r]);
+        }
     if (keep.size() != before) changed = true;
     rows.swap(keep);
+    if (wt) wt->swap(wk);
 }
 
 // A column whose rows all hold another column can go (the other does at
@@ -178,12 +210,14 @@ void drop_dominated_columns(Rows& rows, int ncols, long& work, bool& changed, Ve
 // row cannot be met.
 // `dom`, when given, receives for each column taken out the column that
 // took its place.
-bool reduce_all(Rows& rows, int ncols, Vec<int>& chosen, Vec<char>& picked, long& work, Vec<int>* dom = nullptr) {
+// `wt`, when given, holds a weight per row and is kept in step.
+bool reduce_all(Rows& rows, int ncols, Vec<int>& chosen, Vec<char>& picked, long& work, Vec<int>* dom = nullptr,
+                Weights wt = nullptr) {
     for (bool changed = true; changed && !rows.empty();) {
         changed = false;
-        if (!take_essentials(rows, chosen, picked, changed)) return false;
+        if (!take_essentials(rows, chosen, picked, changed, wt)) return false;
         if (rows.empty() || work <= 0) break;
-        drop_dominated_rows(rows, ncols, work, changed);
+        drop_dominated_rows(rows, ncols, work, changed, wt);
         if (work <= 0) break;
         drop_dominated_columns(rows, ncols, work, changed, dom);
     }
@@ -445,6 +479,167 @@ struct Search {
     }
 };
 
+// ---- Lagrangian bounds ----
+
+// A bound of the least choice meeting the rows, with the row weights that
+// gave it and the reduced cost of every column (1 less the weights of its
+// rows).
+struct Dual {
+    long bound = 0;
+    double value = 0;
+    Vec<double> weights;
+};
+
+// `need`: the size of a known choice (the climb stops when the bound
+// reaches it); `start`: weights to climb from (null: a fresh start).
+Dual lagrangian(const Rows& rows, int ncols, int rounds, long need, const Vec<double>* start, Vec<int>& local) {
+    logic::CoverMatrix m;
+    Vec<int> used;
+    if (local.size() != at(ncols)) local.assign(at(ncols), -1);
+    for (const Row& r : rows) {
+        for (int c : r) {
+            if (local[at(c)] < 0) {
+                local[at(c)] = static_cast<int>(used.size());
+                used.push_back(c);
+            }
+            m.cols.push_back(local[at(c)]);
+        }
+        m.start.push_back(static_cast<int>(m.cols.size()));
+    }
+    m.cost.assign(used.size(), 1.0);
+    for (int c : used) local[at(c)] = -1;
+    const double goal = static_cast<double>(need);
+    std::vector<double> from;
+    if (start) from.assign(start->begin(), start->end());
+    logic::CoverBound b = logic::lagrangian_bound(m, rounds, goal, goal, start ? &from : nullptr);
+    Dual d;
+    d.value = b.value;
+    d.bound = logic::integer_bound(b.value);
+    d.weights.assign(b.weights.begin(), b.weights.end());
+    return d;
+}
+
+// The branch and bound of the exact mode: reductions, a Lagrangian bound
+// at every node, and reduced-cost fixing: with weights u of value L, a
+// choice holding column c (reduced cost d > 0) has at least L + d
+// columns, and one without column c (d < 0) at least L - d; a column that
+// cannot be in a choice smaller than the best leaves, one that must be in
+// it is taken.
+struct LagrangeSearch {
+    int ncols;
+    long limit;
+    std::clock_t deadline = 0;  // 0: none
+    int root_rounds = 0;
+    int node_rounds = 0;
+    long nodes = 0;
+    bool aborted = false;
+    Vec<int> best;  // a complete choice (reductions included)
+    Vec<int> local;
+    Vec<double> reduced;
+    Vec<char> mark;
+
+    // The reduced cost of every column of the rows under the weights w
+    // (entries of other columns are stale); the columns in `cols`.
+    void reduce_costs(const Rows& rows, const Vec<double>& w, Vec<int>& cols) {
+        if (reduced.size() != at(ncols)) {
+            reduced.assign(at(ncols), 0.0);
+            mark.assign(at(ncols), 0);
+        }
+        cols.clear();
+        for (const Row& r : rows)
+            for (int c : r)
+                if (!mark[at(c)]) {
+                    mark[at(c)] = 1;
+                    reduced[at(c)] = 1.0;
+                    cols.push_back(c);
+                }
+        for (int c : cols) mark[at(c)] = 0;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c : rows[r]) reduced[at(c)] -= w[r];
+    }
+
+    // Fixes columns by the weights wt (of value `value`) for a choice of
+    // fewer than `need` columns; true when a column was taken or dropped.
+    bool fix(Rows& rows, Vec<double>& wt, double value, long need, Vec<int>& chosen, Vec<char>& picked) {
+        Vec<int> cols;
+        reduce_costs(rows, wt, cols);
+        Vec<int> dropped;
+        bool take = false;
+        for (int c : cols) {
+            const double d = reduced[at(c)];
+            if (d > 0 && logic::integer_bound(value + d) >= need) {
+                dropped.push_back(c);
+            } else if (d < 0 && logic::integer_bound(value - d) >= need) {
+                picked[at(c)] = 1;
+                chosen.push_back(c);
+                take = true;
+            }
+        }
+        if (take) drop_met_rows(rows, picked, &wt);
+        if (!dropped.empty()) {
+            for (int c : dropped) mark[at(c)] = 1;
+            for (Row& r : rows) {
+                std::size_t k = 0;
+                for (int c : r)
+                    if (!mark[at(c)]) r[k++] = c;
+                r.resize(k);
+            }
+            for (int c : dropped) mark[at(c)] = 0;
+        }
+        return take || !dropped.empty();
+    }
+
+    void run(Rows rows, Vec<double> wt, Vec<int> chosen, Vec<char> picked, bool root) {
+        if (aborted) return;
+        if (++nodes > limit || (deadline && std::clock() > deadline)) {
+            aborted = true;
+            return;
+        }
+        for (;;) {
+            long work = 2000000;
+            if (!reduce_all(rows, ncols, chosen, picked, work, nullptr, &wt)) return;
+            if (chosen.size() >= best.size()) return;
+            if (rows.empty()) {
+                best = chosen;
+                return;
+            }
+            const long need = static_cast<long>(best.size() - chosen.size());
+            if (independent_rows(rows, ncols) >= need) return;
+            Dual d = lagrangian(rows, ncols, root ? root_rounds : node_rounds, need, &wt, local);
+            if (d.bound >= need) return;
+            wt = d.weights;
+            if (!fix(rows, wt, d.value, need, chosen, picked)) break;
+            for (const Row& r : rows)
+                if (r.empty()) return;
+            if (chosen.size() >= best.size()) return;
+        }
+        // Branch on the shortest row, first on its column of least reduced
+        // cost (the weights' favourite); the last fix left these costs.
+        std::size_t sr = 0;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            if (rows[r].size() < rows[sr].size() || (rows[r].size() == rows[sr].size() && wt[r] > wt[sr])) sr = r;
+        int bc = rows[sr][0];
+        for (int c : rows[sr])
+            if (reduced[at(c)] < reduced[at(bc)]) bc = c;
+        {
+            Rows with;
+            Vec<double> ww;
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (!contains_sorted(rows[r], bc)) {
+                    with.push_back(rows[r]);
+                    ww.push_back(wt[r]);
+                }
+            Vec<int> ch = chosen;
+            ch.push_back(bc);
+            Vec<char> pk = picked;
+            pk[at(bc)] = 1;
+            run(std::move(with), std::move(ww), std::move(ch), std::move(pk), false);
+        }
+        for (Row& r : rows) r.erase(std::remove(r.begin(), r.end(), bc), r.end());
+        run(std::move(rows), std::move(wt), std::move(chosen), std::move(picked), false);
+    }
+};
+
 // The rows in groups that share no column (each solved on its own).
 Vec<Rows> components(Rows& rows, int ncols) {
     Vec<int> parent(at(ncols));
@@ -517,6 +712,7 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
         }
     Vec<int> best = chosen;
     bool proven = true;
+    long bound = static_cast<long>(chosen.size());
     long nnz = 0;
     for (const Row& r : rows) nnz += static_cast<long>(r.size());
     Vec<Rows> groups = components(rows, p.ncols);
@@ -550,16 +746,36 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
                 if (s.sol.size() <= sol.size()) sol = s.sol;
             }
         }
-        const int lb = independent_rows(g, p.ncols);
-        if (lb < static_cast<int>(sol.size()) && lim.improve > 0) {
+        long lb = independent_rows(g, p.ncols);
+        Vec<double> weights;
+        if (lim.bound_rounds > 0 && lb < static_cast<long>(sol.size())) {
+            Vec<int> local;
+            Dual d = lagrangian(g, p.ncols, lim.bound_rounds, static_cast<long>(sol.size()), nullptr, local);
+            lb = std::max(lb, d.bound);
+            weights = std::move(d.weights);
+        }
+        if (lb < static_cast<long>(sol.size()) && lim.improve > 0) {
             s.clear();
             for (int c : sol) s.add(c);
             const long steps = nnz > 0 ? std::max(1L, lim.improve * gnnz / nnz) : 0;
             s.improve(steps);
             if (s.sol.size() < sol.size()) sol = s.sol;
         }
-        bool done = lb >= static_cast<int>(sol.size());
-        if (!done && nodes_left > 0 && (lim.cells == 0 || cells_left > 0) &&
+        bool done = lb >= static_cast<long>(sol.size());
+        if (!done && lim.lagrange && nodes_left > 0) {
+            LagrangeSearch bb;
+            bb.ncols = p.ncols;
+            bb.limit = nodes_left;
+            bb.deadline = deadline;
+            bb.root_rounds = std::max(lim.bound_rounds, 100);
+            bb.node_rounds = 60;
+            bb.best = sol;
+            if (weights.size() != g.size()) weights.assign(g.size(), 0.0);
+            bb.run(std::move(g), std::move(weights), Vec<int>{}, Vec<char>(at(p.ncols), 0), true);
+            sol = bb.best;
+            done = !bb.aborted;
+            nodes_left -= bb.nodes;
+        } else if (!done && nodes_left > 0 && (lim.cells == 0 || cells_left > 0) &&
             (lim.search_size == 0 || gnnz <= lim.search_size)) {
             Search bb;
             bb.ncols = p.ncols;
@@ -574,11 +790,13 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
             cells_left -= bb.cells;
         }
         if (!done) proven = false;
+        bound += done ? static_cast<long>(sol.size()) : std::min(lb, static_cast<long>(sol.size()));
         best.insert(best.end(), sol.begin(), sol.end());
     }
     std::sort(best.begin(), best.end());
     res.cols = best;
     res.proven = proven;
+    res.bound = bound;
     return res;
 }
 

@@ -26,11 +26,27 @@ struct CoverLimits {
     long search_size = 0; // the search only for groups of at most this many cells (0: any)
     double seconds = 0;   // processor time of the search (0: no limit)
     unsigned seed = 0;    // varies the random choices of the improvement
+    // Rounds of the Lagrangian bound of each group before its search (0:
+    // the bound of rows pairwise without a common column only).
+    int bound_rounds = 0;
+    // The search prunes every node by a Lagrangian bound (warm-started from
+    // its parent's weights) and fixes the columns whose reduced cost
+    // shows they cannot be in, or must be in, a smaller choice.
+    bool lagrange = false;
 };
+
+// The bound and search of a run: the exact mode climbs far for its bound
+// and searches by it; the default mode's summary shows a bound when it is
+// asked for, at a fixed small cost (a few dozen passes over the rows).
+inline void cover_limits_for_bound(CoverLimits& lim, bool exact, bool verbose) {
+    lim.bound_rounds = exact ? 2000 : verbose ? 40 : 0;
+    lim.lagrange = exact;
+}
 
 struct CoverResult {
     Vec<int> cols;    // the chosen columns, increasing
     bool proven;      // no smaller choice exists
+    long bound = 0;   // no choice meeting every row has fewer columns
 };
 
 // Reductions (essential columns, dominated rows and columns), then for
@@ -38,7 +54,8 @@ struct CoverResult {
 // (and `start`, a choice meeting every row, when given), local
 // improvement, and (within the limits) a branch-and-bound search for a
 // smaller choice.  Empty cols and proven false when some row has no
-// column.
+// column.  The bound holds for these rows; rows left out can only raise
+// the least choice, so it holds for a problem with more rows too.
 CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec<int>* start = nullptr);
 
 }  // namespace extmin

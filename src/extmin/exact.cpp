@@ -132,6 +132,10 @@ Block* minimize_exact(const Block* f, const Block* gen, const Block* d, bool sin
     for (int col : res.cols) chosen.push_back(primes[static_cast<std::size_t>(col)]);
     Block* out = list_of(chosen);
     st.proven = res.proven;
+    // The rows are the points of ON and the columns every prime: no cover
+    // at all has fewer terms.
+    if (!res.cols.empty() || prob.row_start.size() <= 1)
+        st.lower_bound = res.proven ? static_cast<long>(res.cols.size()) : res.bound;
     if (cand_list) logic::list_free(cand_list);
     return out;
 }

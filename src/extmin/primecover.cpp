@@ -302,7 +302,7 @@ Block* chosen_list(const Rows& rows, const Vec<int>& cols) {
 }  // namespace
 
 Block* cover_by_primes(const Block* on, const Block* dc, Block* primes, const Block* start, const CoverLimits& lim,
-                       bool& proven) {
+                       bool& proven, long* bound) {
     Rows rows;
     rows.primes = cube_index(primes);
     rows.by_output.resize(static_cast<std::size_t>(no));
@@ -390,13 +390,18 @@ Block* cover_by_primes(const Block* on, const Block* dc, Block* primes, const Bl
             proven = true;
         }
     }
-    // The branch and bound from the best cover.
+    // The branch and bound from the best cover.  The rows are points of
+    // ON, so its bound holds for every cover by the primes.
+    long least = 0;
     for (int round = 0; round < 4 && lim.nodes > 0 && !proven; ++round) {
         CoverLimits l;
         l.nodes = lim.nodes;
         l.seconds = lim.seconds;
         l.search_size = lim.search_size;
+        l.bound_rounds = lim.bound_rounds;
+        l.lagrange = lim.lagrange;
         CoverResult res = cover_solve(rows.prob, l, &best);
+        least = std::max(least, res.bound);
         if (res.cols.size() < best.size()) {
             if (!check(res.cols, true)) continue;
             best = res.cols;
@@ -404,6 +409,7 @@ Block* cover_by_primes(const Block* on, const Block* dc, Block* primes, const Bl
         proven = res.proven;
         break;
     }
+    if (bound) *bound = proven ? static_cast<long>(best.size()) : std::min(least, static_cast<long>(best.size()));
     logic::list_free(onl);
     return chosen_list(rows, best);
 }
