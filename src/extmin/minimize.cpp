@@ -1014,7 +1014,9 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
         lim.nodes = opt.exact ? 400000 : 100000;
         lim.cells = opt.exact ? 0 : COVER_CELLS;
         lim.seconds = opt.exact ? EXACT_SECONDS : 0.0;
+        cover_limits_for_bound(lim, opt.exact, opt.verbose);
         Block* x = minimize_exact(on, f, dd, opt.single, opt.exact ? 400000000 : small ? SMALL_EXACT_WORK : 6000000, lim, xs);
+        st.lower_bound = std::max(st.lower_bound, xs.lower_bound);
         logic::list_free(on);
         if (opt.exact) {
             st.primes = xs.primes;
@@ -1118,9 +1120,10 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         lim.nodes = opt.exact ? 10000000 : 20000;
         lim.search_size = opt.exact ? 0 : 2000;
         lim.seconds = opt.exact ? EXACT_SECONDS : 0;
+        cover_limits_for_bound(lim, opt.exact, opt.verbose);
         bool proven = false;
         Block* on = opt.single ? split_outputs(f0) : logic::list_copy(f0);
-        Block* x = cover_by_primes(on, d, primes, f, lim, proven);
+        Block* x = cover_by_primes(on, d, primes, f, lim, proven, &st.lower_bound);
         logic::list_free(on);
         logic::list_free(primes);
         if (x && logic::list_count(x) <= logic::list_count(f)) {

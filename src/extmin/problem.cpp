@@ -2,6 +2,7 @@
 // fr (ON and OFF given, the rest DC), fdr (all three given, the rest DC).
 // Where a "-" term and a "1" or "0" term meet, the point is a don't-care.
 #include "extmin/problem.h"
+#include <algorithm>
 #include "extmin/bound.h"
 #include "extmin/unate.h"
 
@@ -82,7 +83,7 @@ bool minimize_pla(const Pla& p, const Options& opt, Stats& st, Solution& out, st
     }
     out.f = minimize(p.on, d, r, opt, st);
     if (opt.exact) {
-        st.lower_bound = cover_lower_bound(p.on, d, out.f, opt.single, BOUND_CHECKS);
+        st.lower_bound = std::max(st.lower_bound, cover_lower_bound(p.on, d, out.f, opt.single, BOUND_CHECKS));
         if (st.lower_bound >= logic::list_count(out.f)) st.proven = true;
     }
     if (write == TYPE_AS_INPUT)
