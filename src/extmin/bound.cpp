@@ -1,10 +1,19 @@
 // The lower bound by a set of pairwise incompatible ON points.
 #include "extmin/bound.h"
+#include <algorithm>
+#include <cstdint>
 #include "extmin/unate.h"
 
 namespace extmin {
 
 namespace {
+
+// The OFF-set is built for the pair tests while it stays below this.
+constexpr long OFF_BUDGET = 200000;
+// Points of their own taken from each term and output of the cover.
+constexpr int OWN_POINTS = 4;
+// The candidates compared in pairs at most.
+constexpr std::size_t MAX_CANDIDATES = 6000;
 
 // A point: every input fixed, one output.
 struct Point {
@@ -21,49 +30,129 @@ void point_cube(const Word* pv, int out, Word* v, Word* c) {
     c[win + out / 32] &= ~(Word{1} << (out % 32));
 }
 
-// A point of term t of `terms` (index i) that no other term and no
-// don't-care covers; false when there is none.
-bool own_point(const Vec<Cube>& terms, std::size_t i, const Block* dc, Point& p) {
-    const Cube& t = terms[i];
+// Every term of `terms` but the i-th, and the don't-cares.
+Block* others_of(const Vec<Cube>& terms, std::size_t i, const Block* dc) {
     logic::ListWriter rest;
     for (std::size_t k = 0; k < terms.size(); ++k)
         if (k != i) put_cube(rest, terms[k].v, terms[k].c);
     Block* others = rest.finish();
     if (dc) logic::list_append(others, dc);
-    Block* g = cofactor(others, t.v, t.c);
-    logic::list_free(others);
-    Witness wit;
-    const bool covered = tautology(g, &wit);
-    logic::list_free(g);
-    if (covered) return false;
-    for (int w = 0; w < win; ++w) p.v[w] = (wit.v[w] & ~t.c[w]) | (t.v[w] & t.c[w]);
-    // Where nothing else meets the term the witness names output 0: any
-    // output of the term is missed there.
-    p.out = wit.output;
-    for (int j = 0; j < no && !has_output(t.c, p.out); ++j) p.out = j;
-    return true;
+    return others;
 }
+
+// Points of term i of `terms` that no other term and no don't-care
+// covers, for each of its outputs: corners of up to OWN_POINTS cubes of
+// what the others leave of it (or one point the tautology test finds).
+void own_points(const Vec<Cube>& terms, std::size_t i, const Block* dc, Vec<Point>& out) {
+    const Cube& t = terms[i];
+    Block* others = others_of(terms, i, dc);
+    for (int j = 0; j < no; ++j) {
+        if (!has_output(t.c, j)) continue;
+        Word qv[MAXW], qc[MAXW];
+        copy_cube(qv, qc, t.v, t.c);
+        for (int k = 0; k < wout; ++k) qc[win + k] = out_mask[k];
+        qc[win + j / 32] &= ~(Word{1} << (j % 32));
+        Block* g = cofactor(others, qv, qc);
+        Block* miss = complement_inputs(g, 64L * OWN_POINTS + 64);
+        if (miss) {
+            int n = 0;
+            for_cubes(miss, [&](Word* v, Word* c) {
+                if (n >= OWN_POINTS) return;
+                ++n;
+                // Two corners of the cube: free inputs 0, and free inputs 1.
+                for (int corner = 0; corner < 2; ++corner) {
+                    Point p;
+                    for (int w = 0; w < win; ++w) {
+                        const Word fixed = t.c[w] | c[w];
+                        const Word free = corner ? ~fixed : 0;
+                        p.v[w] = (t.v[w] & t.c[w]) | (v[w] & c[w] & ~t.c[w]) | free;
+                    }
+                    if (win > 0 && ni % 32) p.v[win - 1] &= (Word{1} << (ni % 32)) - 1;
+                    p.out = j;
+                    out.push_back(p);
+                }
+            });
+            logic::list_free(miss);
+        } else {
+            Witness wit;
+            if (!tautology(g, &wit)) {
+                Point p;
+                for (int w = 0; w < win; ++w) p.v[w] = (wit.v[w] & ~t.c[w]) | (t.v[w] & t.c[w]);
+                p.out = j;
+                out.push_back(p);
+            }
+        }
+        logic::list_free(g);
+    }
+    logic::list_free(others);
+}
+
+// Whether one term can cover both points: the smallest cube holding them
+// lies in ON u DC (no OFF term meets it, when the OFF-set is known).
+struct PairTest {
+    const Block* on_dc;
+    bool single;
+    Vec<Cube> off;
+    bool have_off = false;
+    Vec<Vec<int>> by_output;  // the OFF terms of each output
+
+    bool compatible(const Point& p, const Point& q) const {
+        if (single && p.out != q.out) return false;  // no term feeds both
+        Word sv[MAXW], sc[MAXW], qv[MAXW], qc[MAXW];
+        point_cube(p.v, p.out, sv, sc);
+        point_cube(q.v, q.out, qv, qc);
+        supercube_into(sv, sc, qv, qc);
+        if (!have_off) return cube_covered(on_dc, sv, sc);
+        for (int j : {p.out, q.out}) {
+            for (int k : by_output[static_cast<std::size_t>(j)])
+                if (inputs_meet(off[static_cast<std::size_t>(k)].v, off[static_cast<std::size_t>(k)].c, sv, sc))
+                    return false;
+            if (q.out == p.out) break;
+        }
+        return true;
+    }
+
+    void index_off(Block* r) {
+        off = cube_index(r);
+        have_off = true;
+        by_output.assign(static_cast<std::size_t>(no), {});
+        for (std::size_t k = 0; k < off.size(); ++k)
+            for (int j = 0; j < no; ++j)
+                if (has_output(off[k].c, j)) by_output[static_cast<std::size_t>(j)].push_back(static_cast<int>(k));
+    }
+};
 
 }  // namespace
 
 long cover_lower_bound(const Block* on, const Block* dc, const Block* cover, bool single, long checks) {
     if (!on || on->count == 0) return 0;
     Block* on_dc = list_union(on, dc);
-    // Candidates: a point that only it covers from every term of the cover,
-    // then one from every ON term (free inputs 0, the first output where
-    // the point is no don't-care).
+    // Candidates: points that only it covers from every term and output of
+    // the cover, then one from every ON term (free inputs 0, the first
+    // output where the point is no don't-care).
+    // As many as the checks can compare in every pair: the first point of
+    // every term and output before the second of any.
+    std::size_t room = 1;
+    while (room < MAX_CANDIDATES && static_cast<long>(room * room / 2) < checks) ++room;
     Vec<Point> cands;
     {
         Block* copy = logic::list_copy(cover);
         Vec<Cube> terms = cube_index(copy);
-        for (std::size_t i = 0; i < terms.size(); ++i) {
-            Point p;
-            if (own_point(terms, i, dc, p)) cands.push_back(p);
-        }
+        Vec<Vec<Point>> own(terms.size());
+        for (std::size_t i = 0; i < terms.size(); ++i) own_points(terms, i, dc, own[i]);
         logic::list_free(copy);
+        for (std::size_t k = 0, added = 1; added && cands.size() < room; ++k) {
+            added = 0;
+            for (std::size_t i = 0; i < own.size() && cands.size() < room; ++i)
+                if (k < own[i].size()) {
+                    cands.push_back(own[i][k]);
+                    added = 1;
+                }
+        }
     }
     Word pv[MAXW], pc[MAXW];
     for_cubes(on, [&](Word* v, Word* c) {
+        if (cands.size() >= room) return;
         Point p;
         for (int w = 0; w < win; ++w) p.v[w] = v[w] & c[w];
         // (A point where a don't-care meets ON needs no term.)
@@ -76,28 +165,50 @@ long cover_lower_bound(const Block* on, const Block* dc, const Block* cover, boo
             break;
         }
     });
-    // Greedy: a candidate joins when no implicant holds it with any point
-    // chosen before.
-    Vec<const Point*> chosen;
-    Word sv[MAXW], sc[MAXW], qv[MAXW], qc[MAXW];
-    for (const Point& p : cands) {
-        bool alone = true;
-        for (const Point* q : chosen) {
-            if (single && p.out != q->out) continue;  // no term feeds both
-            if (--checks < 0) break;
-            point_cube(p.v, p.out, sv, sc);
-            point_cube(q->v, q->out, qv, qc);
-            supercube_into(sv, sc, qv, qc);
-            if (cube_covered(on_dc, sv, sc)) {
-                alone = false;
+    PairTest test{on_dc, single, {}, false, {}};
+    Block* off = offset(on_dc, OFF_BUDGET);
+    if (off) test.index_off(off);
+    // The graph of compatible pairs, as far as the checks reach.
+    const std::size_t n = cands.size();
+    const std::size_t nw = (n + 63) / 64;
+    Vec<std::uint64_t> adj(n * nw, 0);
+    std::size_t upto = n;  // candidates [0, upto) have every pair tested
+    for (std::size_t a = 0; a < n && upto == n; ++a)
+        for (std::size_t b = 0; b < a; ++b) {
+            if (--checks < 0) {
+                upto = a;
                 break;
             }
+            if (test.compatible(cands[a], cands[b])) {
+                adj[a * nw + b / 64] |= std::uint64_t{1} << (b % 64);
+                adj[b * nw + a / 64] |= std::uint64_t{1} << (a % 64);
+            }
         }
-        if (checks < 0) break;
-        if (alone) chosen.push_back(&p);
-    }
+    if (off) logic::list_free(off);
     logic::list_free(on_dc);
-    return static_cast<long>(chosen.size());
+    // Greedy: the candidate compatible with fewest of those still open
+    // joins; it and every candidate compatible with it leave.
+    Vec<char> open(upto, 1);
+    Vec<long> degree(upto, 0);
+    for (std::size_t a = 0; a < upto; ++a)
+        for (std::size_t b = 0; b < upto; ++b)
+            if (b != a && (adj[a * nw + b / 64] >> (b % 64) & 1)) ++degree[a];
+    long chosen = 0;
+    for (;;) {
+        std::size_t pick = upto;
+        for (std::size_t a = 0; a < upto; ++a)
+            if (open[a] && (pick == upto || degree[a] < degree[pick])) pick = a;
+        if (pick == upto) break;
+        ++chosen;
+        Vec<std::size_t> gone{pick};
+        for (std::size_t b = 0; b < upto; ++b)
+            if (open[b] && b != pick && (adj[pick * nw + b / 64] >> (b % 64) & 1)) gone.push_back(b);
+        for (std::size_t g : gone) open[g] = 0;
+        for (std::size_t g : gone)
+            for (std::size_t b = 0; b < upto; ++b)
+                if (open[b] && (adj[g * nw + b / 64] >> (b % 64) & 1)) --degree[b];
+    }
+    return chosen;
 }
 
 }  // namespace extmin

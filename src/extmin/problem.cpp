@@ -83,8 +83,10 @@ bool minimize_pla(const Pla& p, const Options& opt, Stats& st, Solution& out, st
     }
     out.f = minimize(p.on, d, r, opt, st);
     if (opt.exact) {
-        st.lower_bound = std::max(st.lower_bound, cover_lower_bound(p.on, d, out.f, opt.single, BOUND_CHECKS));
-        if (st.lower_bound >= logic::list_count(out.f)) st.proven = true;
+        const long n = logic::list_count(out.f);
+        if (st.lower_bound < n)
+            st.lower_bound = std::max(st.lower_bound, cover_lower_bound(p.on, d, out.f, opt.single, BOUND_CHECKS));
+        if (st.lower_bound >= n) st.proven = true;
     }
     if (write == TYPE_AS_INPUT)
         write = has_off ? TYPE_FR : p.type == TYPE_FD && p.dc->count > 0 ? TYPE_FD : TYPE_F;
