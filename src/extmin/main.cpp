@@ -103,9 +103,13 @@ int run_minimize(const char* in, const char* out_path, const extmin::Options& op
             std::fprintf(stderr, "extmin: %s: %ld cubes, lower bound %ld\n", in, n, st.lower_bound);
     }
     if (opt.verbose) {
-        std::fprintf(stderr, "extmin: %s: %ld terms in, %ld terms out%s, %.3f s, %ld KB peak\n", in, before,
-                     logic::list_count(sol.f), opt.exact ? (st.proven ? " (proven minimum)" : " (not proven)") : "",
-                     secs, base::mem_peak / 1024);
+        const long n = logic::list_count(sol.f);
+        const std::string proof = opt.exact                 ? (st.proven ? " (proven minimum)" : " (not proven)")
+                                  : st.lower_bound < 0      ? ""
+                                  : st.lower_bound >= n     ? " (minimum)"
+                                                            : " (lower bound " + std::to_string(st.lower_bound) + ")";
+        std::fprintf(stderr, "extmin: %s: %ld terms in, %ld terms out%s, %.3f s, %ld KB peak\n", in, before, n,
+                     proof.c_str(), secs, base::mem_peak / 1024);
     }
     extmin::solution_free(sol);
     extmin::pla_free(p);
