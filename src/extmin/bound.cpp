@@ -40,9 +40,45 @@ Block* others_of(const Vec<Cube>& terms, std::size_t i, const Block* dc) {
     return others;
 }
 
+// The cubes of l with output j, each with its consensus with the input
+// cube of t where they clash in one input: the points of t outside them
+// all lie in no implicant of output j other than those inside t (when l
+// is the rest of a cover and the don't-cares).
+Block* with_consensus(const Block* l, const Cube& t, int j) {
+    logic::ListWriter out;
+    for_cubes(l, [&](Word* v, Word* c) {
+        if (!has_output(c, j)) return;
+        put_cube_for_output(out, v, c, j);
+        int dist = 0, xw = 0;
+        Word xb = 0;
+        for (int w = 0; w < win && dist < 2; ++w) {
+            const Word conf = (v[w] ^ t.v[w]) & c[w] & t.c[w];
+            if (conf) {
+                dist += popcount(conf);
+                xw = w;
+                xb = conf;
+            }
+        }
+        if (dist != 1) return;
+        Word rv[MAXW], rc[MAXW];
+        copy_cube(rv, rc, v, c);
+        for (int w = 0; w < win; ++w) {
+            rc[w] = c[w] | t.c[w];
+            rv[w] = (v[w] & c[w]) | (t.v[w] & t.c[w]);
+        }
+        rc[xw] &= ~xb;
+        rv[xw] &= ~xb;
+        put_cube_for_output(out, rv, rc, j);
+    });
+    return out.finish();
+}
+
 // Points of term i of `terms` that no other term and no don't-care
 // covers, for each of its outputs: corners of up to OWN_POINTS cubes of
 // what the others leave of it (or one point the tautology test finds).
+// Where the term has points that no other implicant holds (it is an
+// essential prime), those are taken: they are incompatible with every
+// point outside the term.
 void own_points(const Vec<Cube>& terms, std::size_t i, const Block* dc, Vec<Point>& out) {
     const Cube& t = terms[i];
     Block* others = others_of(terms, i, dc);
@@ -52,7 +88,13 @@ void own_points(const Vec<Cube>& terms, std::size_t i, const Block* dc, Vec<Poin
         copy_cube(qv, qc, t.v, t.c);
         for (int k = 0; k < wout; ++k) qc[win + k] = out_mask[k];
         qc[win + j / 32] &= ~(Word{1} << (j % 32));
-        Block* g = cofactor(others, qv, qc);
+        Block* wide = with_consensus(others, t, j);
+        Block* g = cofactor(wide, qv, qc);
+        logic::list_free(wide);
+        if (tautology(g)) {
+            logic::list_free(g);
+            g = cofactor(others, qv, qc);
+        }
         Block* miss = complement_inputs(g, 64L * OWN_POINTS + 64);
         if (miss) {
             int n = 0;
