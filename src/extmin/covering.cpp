@@ -481,6 +481,10 @@ struct Search {
 
 // ---- Lagrangian bounds ----
 
+// The climbs of the exact mode's bound at the top of a group, each from
+// the best weights of the one before.
+constexpr int ROOT_RESTARTS = 30;
+
 // A bound of the least choice meeting the rows, with the row weights that
 // gave it and the reduced cost of every column (1 less the weights of its
 // rows).
@@ -519,6 +523,20 @@ Dual lagrangian(const Rows& rows, int ncols, int rounds, long need, const Vec<do
     return d;
 }
 
+// The climb again and again from the weights `w` of the rows (with a
+// large step each time) while that still gains: the bound of the rows.
+long climb_again(const Rows& rows, int ncols, int rounds, long need, const Vec<double>& w) {
+    Vec<int> local;
+    Dual d = lagrangian(rows, ncols, rounds, need, w.size() == rows.size() ? &w : nullptr, local);
+    for (int k = 0; k < ROOT_RESTARTS && d.bound < need; ++k) {
+        Dual e = lagrangian(rows, ncols, rounds, need, &d.weights, local);
+        const bool gained = e.value > d.value + 0.01;
+        if (e.value > d.value) d = std::move(e);
+        if (!gained) break;
+    }
+    return d.bound;
+}
+
 // The branch and bound of the exact mode: reductions, a Lagrangian bound
 // at every node, and reduced-cost fixing: with weights u of value L, a
 // choice holding column c (reduced cost d > 0) has at least L + d
@@ -537,6 +555,11 @@ struct LagrangeSearch {
     Vec<int> local;
     Vec<double> reduced;
     Vec<char> mark;
+    // The rows after the first reductions and the weights of the first
+    // bound, for a later climb.
+    Rows root_rows;
+    Vec<double> root_weights;
+    long root_chosen = 0;
 
     // The reduced cost of every column of the rows under the weights w
     // (entries of other columns are stale); the columns in `cols`.
@@ -608,6 +631,11 @@ struct LagrangeSearch {
             Dual d = lagrangian(rows, ncols, root ? root_rounds : node_rounds, need, &wt, local);
             if (d.bound >= need) return;
             wt = d.weights;
+            if (root && root_weights.empty()) {
+                root_weights = wt;
+                root_rows = rows;
+                root_chosen = static_cast<long>(chosen.size());
+            }
             if (!fix(rows, wt, d.value, need, chosen, picked)) break;
             for (const Row& r : rows)
                 if (r.empty()) return;
@@ -775,6 +803,10 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
             sol = bb.best;
             done = !bb.aborted;
             nodes_left -= bb.nodes;
+            if (!done && !bb.root_weights.empty()) {
+                const long need = static_cast<long>(sol.size()) - bb.root_chosen;
+                lb = std::max(lb, bb.root_chosen + climb_again(bb.root_rows, p.ncols, lim.bound_rounds, need, bb.root_weights));
+            }
         } else if (!done && nodes_left > 0 && (lim.cells == 0 || cells_left > 0) &&
             (lim.search_size == 0 || gnnz <= lim.search_size)) {
             Search bb;
