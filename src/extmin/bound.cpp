@@ -164,6 +164,66 @@ struct PairTest {
     }
 };
 
+// Rounds of swaps at most.
+constexpr int SWAP_ROUNDS = 20;
+
+// Grows a set of pairwise incompatible candidates (in[x] set) by swaps:
+// a member leaves for two candidates that are incompatible with each other
+// and with every other member; a candidate incompatible with every member
+// joins.  adj holds the compatible pairs (nw words a row).  The gain.
+long swaps(const Vec<std::uint64_t>& adj, std::size_t nw, Vec<char>& in) {
+    const std::size_t n = in.size();
+    auto compat = [&](std::size_t a, std::size_t b) { return (adj[a * nw + b / 64] >> (b % 64) & 1) != 0; };
+    // For every candidate, the members compatible with it.
+    Vec<int> tight(n, 0);
+    for (std::size_t x = 0; x < n; ++x)
+        for (std::size_t v = 0; v < n; ++v)
+            if (in[v] && compat(x, v)) ++tight[x];
+    long gain = 0;
+    auto join = [&](std::size_t a) {
+        in[a] = 1;
+        for (std::size_t x = 0; x < n; ++x)
+            if (compat(x, a)) ++tight[x];
+    };
+    for (std::size_t x = 0; x < n; ++x)
+        if (!in[x] && tight[x] == 0) {
+            join(x);
+            ++gain;
+        }
+    bool better = true;
+    for (int round = 0; round < SWAP_ROUNDS && better; ++round) {
+        better = false;
+        for (std::size_t v = 0; v < n; ++v) {
+            if (!in[v]) continue;
+            Vec<std::size_t> only;
+            for (std::size_t x = 0; x < n; ++x)
+                if (!in[x] && tight[x] == 1 && compat(x, v)) only.push_back(x);
+            std::size_t a = n, b = n;
+            for (std::size_t i = 0; i < only.size() && a == n; ++i)
+                for (std::size_t k = i + 1; k < only.size(); ++k)
+                    if (!compat(only[i], only[k])) {
+                        a = only[i];
+                        b = only[k];
+                        break;
+                    }
+            if (a == n) continue;
+            in[v] = 0;
+            for (std::size_t x = 0; x < n; ++x)
+                if (compat(x, v)) --tight[x];
+            join(a);
+            join(b);
+            ++gain;
+            for (std::size_t x = 0; x < n; ++x)
+                if (!in[x] && tight[x] == 0) {
+                    join(x);
+                    ++gain;
+                }
+            better = true;
+        }
+    }
+    return gain;
+}
+
 }  // namespace
 
 long cover_lower_bound(const Block* on, const Block* dc, const Block* cover, bool single, long checks) {
@@ -236,12 +296,14 @@ long cover_lower_bound(const Block* on, const Block* dc, const Block* cover, boo
         for (std::size_t b = 0; b < upto; ++b)
             if (b != a && (adj[a * nw + b / 64] >> (b % 64) & 1)) ++degree[a];
     long chosen = 0;
+    Vec<char> in(upto, 0);
     for (;;) {
         std::size_t pick = upto;
         for (std::size_t a = 0; a < upto; ++a)
             if (open[a] && (pick == upto || degree[a] < degree[pick])) pick = a;
         if (pick == upto) break;
         ++chosen;
+        in[pick] = 1;
         Vec<std::size_t> gone{pick};
         for (std::size_t b = 0; b < upto; ++b)
             if (open[b] && b != pick && (adj[pick * nw + b / 64] >> (b % 64) & 1)) gone.push_back(b);
@@ -250,7 +312,7 @@ long cover_lower_bound(const Block* on, const Block* dc, const Block* cover, boo
             for (std::size_t b = 0; b < upto; ++b)
                 if (open[b] && (adj[g * nw + b / 64] >> (b % 64) & 1)) --degree[b];
     }
-    return chosen;
+    return chosen + swaps(adj, nw, in);
 }
 
 }  // namespace extmin
