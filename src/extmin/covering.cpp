@@ -798,7 +798,11 @@ CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec
             bb.root_rounds = std::max(lim.bound_rounds, 100);
             bb.node_rounds = 60;
             bb.best = sol;
-            if (weights.size() != g.size()) weights.assign(g.size(), 0.0);
+            if (weights.size() != g.size()) {
+                Vec<int> local;
+                weights = lagrangian(g, p.ncols, bb.root_rounds, static_cast<long>(sol.size()), nullptr, local).weights;
+                if (weights.size() != g.size()) weights.assign(g.size(), 0.0);
+            }
             bb.run(std::move(g), std::move(weights), Vec<int>{}, Vec<char>(at(p.ncols), 0), true);
             sol = bb.best;
             done = !bb.aborted;
