@@ -11,6 +11,7 @@
 // more.
 #include "extmin/primecover.h"
 #include <algorithm>
+#include <ctime>
 #include <cstdint>
 #include "extmin/unate.h"
 
@@ -393,10 +394,15 @@ Block* cover_by_primes(const Block* on, const Block* dc, Block* primes, const Bl
     // The branch and bound from the best cover.  The rows are points of
     // ON, so its bound holds for every cover by the primes.
     long least = 0;
+    // The rounds share one bound of processor time.
+    const std::clock_t began = std::clock();
     for (int round = 0; round < 4 && lim.nodes > 0 && !proven; ++round) {
         CoverLimits l;
         l.nodes = lim.nodes;
-        l.seconds = lim.seconds;
+        if (lim.seconds > 0) {
+            l.seconds = lim.seconds - static_cast<double>(std::clock() - began) / CLOCKS_PER_SEC;
+            if (l.seconds <= 0) break;
+        }
         l.search_size = lim.search_size;
         l.bound_rounds = lim.bound_rounds;
         l.lagrange = lim.lagrange;
