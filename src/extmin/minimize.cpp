@@ -955,7 +955,11 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
         Block* start = logic::list_copy(f);
         long steps = 0;
         improve(f, d, r, raise_outputs, 0, opt, t0, pool, steps);
-        for (int first = 1, same = 0; first < 16 && f->count > 0 && steps < LOOP_STEPS && !unate_bound_spent() &&
+        // When the first run gained nothing, a restart from the orders 1 to
+        // 3 would repeat its passes one by one (each starts from the same
+        // cover): they count as restarts without gain.
+        const bool gained = cost_of(f) < cost_of(start);
+        for (int first = gained ? 1 : 4, same = gained ? 0 : 3; first < 16 && f->count > 0 && steps < LOOP_STEPS && !unate_bound_spent() &&
                                       same < NO_GAIN_RESTARTS;
              ++first) {
             Block* g = logic::list_copy(start);

@@ -249,59 +249,66 @@ Block* primes_from_offset(const Block* r, long limit, long work_limit, long* use
     if (e.vw > MAXVW) return nullptr;
     // The edges: one per OFF term and output, output by output.  An edge
     // holding another edge (of the same output: each holds one output) is
-    // met with it and left out.
+    // met with it and left out; of equal edges the first stays.  The edges
+    // are tried smallest first against those kept (a larger edge is never
+    // inside a smaller one), and the kept ones keep the order of the OFF
+    // terms.
     const std::size_t vw = static_cast<std::size_t>(e.vw);
-    Vec<U64> one(vw);
-    Vec<int> size;
+    Vec<U64> all;     // the edges of one output, vw words each
+    Vec<int> size, order, kept;
     // The comparisons count as steps of the search: a large OFF-set gives up
     // here already.
     long work = 0;
     for (int j = 0; j < no; ++j) {
-        const int first = e.ne;
+        all.clear();
+        size.clear();
         for_cubes(r, [&](Word* v, Word* c) {
-            if (work > work_limit || !has_output(c, j)) return;
-            std::fill(one.begin(), one.end(), 0);
+            if (!has_output(c, j)) return;
+            const std::size_t at = all.size();
+            all.resize(at + vw, 0);
             int n = 1;
             for (int x = 0; x < ni; ++x) {
                 const Word bit = Word{1} << (x % 32);
                 if (!(c[x / 32] & bit)) continue;
                 const int u = 2 * x + ((v[x / 32] & bit) ? 1 : 0);
-                one[static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
+                all[at + static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
                 ++n;
             }
             const int u = 2 * ni + j;
-            one[static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
-            work += e.ne - first + 1;
-            for (int g = first; g < e.ne; ++g) {
-                const U64* ge = &e.edge[static_cast<std::size_t>(g) * vw];
-                bool in_one = true, one_in = true;
-                for (std::size_t k = 0; k < vw; ++k) {
-                    if (ge[k] & ~one[k]) in_one = false;
-                    if (one[k] & ~ge[k]) one_in = false;
-                }
-                if (in_one) return;  // an edge inside it is there already
-                if (one_in) size[static_cast<std::size_t>(g)] = -1;  // it holds the new one
-            }
-            e.edge.insert(e.edge.end(), one.begin(), one.end());
+            all[at + static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
             size.push_back(n);
-            ++e.ne;
         });
-        if (work > work_limit) {
-            if (used) *used = work;
-            return nullptr;
+        const int n = static_cast<int>(size.size());
+        order.resize(static_cast<std::size_t>(n));
+        for (int g = 0; g < n; ++g) order[static_cast<std::size_t>(g)] = g;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return size[static_cast<std::size_t>(a)] < size[static_cast<std::size_t>(b)]; });
+        kept.clear();
+        for (int g : order) {
+            const U64* ge = &all[static_cast<std::size_t>(g) * vw];
+            work += static_cast<long>(kept.size()) + 1;
+            if (work > work_limit) {
+                if (used) *used = work;
+                return nullptr;
+            }
+            bool inside = false;
+            for (int k : kept) {
+                const U64* ke = &all[static_cast<std::size_t>(k) * vw];
+                U64 x = 0;
+                for (std::size_t w = 0; w < vw; ++w) x |= ke[w] & ~ge[w];
+                if (!x) {
+                    inside = true;
+                    break;
+                }
+            }
+            if (!inside) kept.push_back(g);
         }
-        // Edges that hold a later one leave.
-        int k = first;
-        for (int g = first; g < e.ne; ++g) {
-            if (size[static_cast<std::size_t>(g)] < 0) continue;
-            for (std::size_t w = 0; w < vw; ++w)
-                e.edge[static_cast<std::size_t>(k) * vw + w] = e.edge[static_cast<std::size_t>(g) * vw + w];
-            size[static_cast<std::size_t>(k)] = size[static_cast<std::size_t>(g)];
-            ++k;
+        std::sort(kept.begin(), kept.end());
+        for (int g : kept) {
+            const U64* ge = &all[static_cast<std::size_t>(g) * vw];
+            e.edge.insert(e.edge.end(), ge, ge + vw);
+            ++e.ne;
         }
-        e.ne = k;
-        e.edge.resize(static_cast<std::size_t>(k) * vw);
-        size.resize(static_cast<std::size_t>(k));
     }
     logic::ListWriter out;
     if (e.ne == 0) {
