@@ -1110,6 +1110,21 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     note(opt, "expand", f, t0);
     take(f, irredundant(f, d));
     note(opt, "irredundant", f, t0);
+    {
+        // A cover of essential primes only is the one smallest cover:
+        // nothing after this could take a term away.  (The tests that ask
+        // for the loop get it.)
+        Block* e = essentials(f, d);
+        const bool all = !opt.loop_only && logic::list_count(e) == logic::list_count(f);
+        logic::list_free(e);
+        if (all) {
+            st.proven = true;
+            note(opt, "essentials (minimum)", f, t0);
+            logic::list_free(d);
+            if (r) logic::list_free(r);
+            return f;
+        }
+    }
     // Every prime, when the OFF-set is known and they are not too many, and
     // the smallest cover by them that the search finds; else the loop.
     Block* primes = r && !opt.loop_only ? all_primes(r, opt) : nullptr;

@@ -148,7 +148,11 @@ struct Enumerator {
 
     // Chooses u and searches on (a literal shuts out the opposite one below).
     void descend(int u) {
-        if (!push(u)) return;
+        if (is_dead(u)) return;
+        if (!push(u)) {
+            dead[u / 64] |= U64{1} << (u % 64);
+            return;
+        }
         const int opp = u < 2 * ni ? (u ^ 1) : -1;
         const bool was = opp >= 0 && allowed(opp);
         if (opp >= 0) allow(opp, false);
@@ -157,7 +161,24 @@ struct Enumerator {
         pop();
     }
 
+    // A vertex that cannot be chosen at a node cannot be chosen anywhere
+    // below it either (the edges that a chosen vertex alone meets only
+    // become fewer as more are chosen): it is dead there.
+    U64 dead[MAXVW] = {};
+    bool is_dead(int u) const { return (dead[u / 64] >> (u % 64)) & 1u; }
+    // Scratch of the nodes on the path, in stack order: the vertices each
+    // tries and the candidates each saved.
+    Vec<int> scratch;
+    Vec<U64> saved_cand;
+
     void search() {
+        U64 dead_before[MAXVW];
+        for (int w = 0; w < vw; ++w) dead_before[w] = dead[w];
+        search_node();
+        for (int w = 0; w < vw; ++w) dead[w] = dead_before[w];
+    }
+
+    void search_node() {
         if (aborted) return;
         if (++work > work_limit) {
             aborted = true;
@@ -170,11 +191,17 @@ struct Enumerator {
             for (U64 b = un[w]; b; b &= b - 1) {
                 const int g = w * 64 + __builtin_ctzll(b);
                 const U64* ge = edge_at(g);
-                // Its allowed vertices, counted only while fewer than the best.
+                // Its allowed vertices, counted only while fewer than the
+                // best; none alive: nothing below meets the edge.
                 int n = 0;
-                for (int k = 0; k < vw && n < fbest; ++k)
-                    for (U64 x = ge[k] & cand[static_cast<std::size_t>(k)]; x && n < fbest; x &= x - 1) ++n;
+                U64 live = 0;
+                for (int k = 0; k < vw; ++k) {
+                    const U64 a = ge[k] & cand[static_cast<std::size_t>(k)];
+                    live |= a & ~dead[k];
+                    for (U64 x = a; x && n < fbest; x &= x - 1) ++n;
+                }
                 ++work;
+                if (!live) return;
                 if (n < fbest) {
                     fbest = n;
                     f = g;
@@ -189,7 +216,7 @@ struct Enumerator {
         if (fbest == 1) {
             // Every edge with one vertex allowed forces that vertex: all of
             // them are chosen at once.
-            Vec<int> forced;
+            const std::size_t base = scratch.size();
             for (int w = 0; w < ew; ++w)
                 for (U64 b = un[w]; b; b &= b - 1) {
                     const U64* ge = edge_at(w * 64 + __builtin_ctzll(b));
@@ -201,17 +228,22 @@ struct Enumerator {
                         n += (x & (x - 1)) ? 2 : 1;
                     }
                     ++work;
-                    if (n == 0) return;
-                    if (n == 1) forced.push_back(u);
+                    if (n == 0) {
+                        scratch.resize(base);
+                        return;
+                    }
+                    if (n == 1) scratch.push_back(u);
                 }
-            std::sort(forced.begin(), forced.end());
-            forced.erase(std::unique(forced.begin(), forced.end()), forced.end());
-            const Vec<U64> saved = cand;
+            std::sort(scratch.begin() + static_cast<long>(base), scratch.end());
+            scratch.erase(std::unique(scratch.begin() + static_cast<long>(base), scratch.end()), scratch.end());
+            const std::size_t cbase = saved_cand.size();
+            saved_cand.insert(saved_cand.end(), cand.begin(), cand.end());
             std::size_t pushed = 0;
             bool ok = true;
-            for (int u : forced) {
+            for (std::size_t i = base; i < scratch.size(); ++i) {
+                const int u = scratch[i];
                 // Both values of a variable forced: no prime here.
-                if (!allowed(u) || !push(u)) {
+                if (!allowed(u) || is_dead(u) || !push(u)) {
                     ok = false;
                     break;
                 }
@@ -221,21 +253,26 @@ struct Enumerator {
             }
             if (ok) search();
             while (pushed-- > 0) pop();
-            cand = saved;
+            std::copy(saved_cand.begin() + static_cast<long>(cbase), saved_cand.end(), cand.begin());
+            saved_cand.resize(cbase);
+            scratch.resize(base);
             return;
         }
         // Its vertices leave the candidates; each is tried in turn and joins
         // them again after its turn.
         const U64* fe = edge_at(f);
-        Vec<int> tryv;
+        const std::size_t base = scratch.size();
         for (int w = 0; w < vw; ++w)
-            for (U64 b = fe[w] & cand[static_cast<std::size_t>(w)]; b; b &= b - 1) tryv.push_back(w * 64 + __builtin_ctzll(b));
-        for (int u : tryv) allow(u, false);
-        for (int u : tryv) {
+            for (U64 b = fe[w] & cand[static_cast<std::size_t>(w)]; b; b &= b - 1) scratch.push_back(w * 64 + __builtin_ctzll(b));
+        const std::size_t end = scratch.size();
+        for (std::size_t i = base; i < end; ++i) allow(scratch[i], false);
+        for (std::size_t i = base; i < end; ++i) {
+            const int u = scratch[i];
             descend(u);
             if (aborted) return;
             allow(u, true);
         }
+        scratch.resize(base);
     }
 };
 
