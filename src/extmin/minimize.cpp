@@ -1111,11 +1111,24 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     take(f, irredundant(f, d));
     note(opt, "irredundant", f, t0);
     {
-        // A cover of essential primes only is the one smallest cover:
-        // nothing after this could take a term away.  (The tests that ask
-        // for the loop get it.)
+        // Every cover holds the essential primes, and one more term
+        // besides them when they and DC leave a point of ON: a prime cover
+        // of the essentials and at most one term that they do not cover is
+        // a smallest cover, and nothing after this could take a term
+        // away.  (The tests that ask for the loop get it.)
         Block* e = essentials(f, d);
-        const bool all = !opt.loop_only && logic::list_count(e) == logic::list_count(f);
+        const long ne = logic::list_count(e), nf = logic::list_count(f);
+        bool all = !opt.loop_only && nf <= ne + 1;
+        if (all && nf == ne + 1) {
+            Vec<Cube> fc = cube_index(f), ec = cube_index(e);
+            logic::list_append(e, d);
+            for (const Cube& t : fc) {
+                bool essential = false;
+                for (const Cube& x : ec)
+                    if (same_cube(t.v, t.c, x.v, x.c)) essential = true;
+                if (!essential && cube_covered(e, t.v, t.c)) all = false;
+            }
+        }
         logic::list_free(e);
         if (all) {
             st.proven = true;

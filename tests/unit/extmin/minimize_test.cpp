@@ -279,6 +279,37 @@ TEST(ExtminMinimize, ExactModesLowerBoundAndMinimumHoldAgainstBruteForce) {
     EXPECT_GT(proven, 30);
 }
 
+// The default mode stops early when every term of its cover is an
+// essential prime, and says the result is a minimum: it must be one.
+TEST(ExtminMinimize, DefaultModeMinimumHoldsAgainstBruteForce) {
+    const Case cases[] = {{4, 2, "fd", 0.4, 0.2}, {5, 1, "f", 0.5, 0.0}, {4, 2, "fr", 0.3, 0.3},
+                          {4, 3, "fd", 0.35, 0.15}, {5, 1, "fd", 0.3, 0.2}, {5, 2, "f", 0.2, 0.0}};
+    int proven = 0;
+    for (bool single : {false, true})
+        for (unsigned seed = 1; seed <= 8; ++seed)
+            for (const Case& c : cases) {
+                std::mt19937 rng(seed * 1201u + static_cast<unsigned>(c.ni * 10 + c.no));
+                const std::string text = et::random_pla(rng, c.ni, c.no, c.type, c.p_one, c.p_dc);
+                const Truth f = et::truth_of(text, c.ni, c.no);
+                extmin::Pla p;
+                std::string err;
+                ASSERT_TRUE(extmin::pla_parse(text, "random.pla", p, err)) << err;
+                extmin::Options opt;
+                opt.single = single;
+                extmin::Stats st;
+                extmin::Solution s;
+                ASSERT_TRUE(extmin::minimize_pla(p, opt, st, s, err)) << err;
+                if (st.proven) {
+                    EXPECT_EQ(logic::list_count(s.f), BruteCover(f, single).minimum()) << (single ? "-s\n" : "") << text;
+                    ++proven;
+                }
+                extmin::solution_free(s);
+                extmin::pla_free(p);
+            }
+    // Sparse functions of few terms often are sums of essential primes.
+    EXPECT_GT(proven, 10);
+}
+
 // A known minimum: the cyclic function of three variables needs three
 // terms, and two outputs with the same function share all of them.
 TEST(ExtminMinimize, SharedTermsFeedEveryOutputThatNeedsThem) {
