@@ -13,6 +13,7 @@
 #include "extmin/unate.h"
 #include "extmin/primes.h"
 #include "extmin/primecover.h"
+#include "extmin/quick_bound.h"
 
 namespace extmin {
 
@@ -37,6 +38,9 @@ constexpr long LOOP_WORK = 100000000;
 // The cube comparisons of the prime search after the loop, in the default
 // mode, for a result of at most 300 terms.
 constexpr long SMALL_EXACT_WORK = 40000000;
+// The quick lower bound after the first irredundant cover compares at most
+// this many pairs of points.
+constexpr long QUICK_CHECKS = 200000;
 // The restarts from other first orders end after this many in a row that
 // found nothing better.
 constexpr int NO_GAIN_RESTARTS = 2;
@@ -1114,21 +1118,26 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         // Every cover holds the essential primes, and one more term
         // besides them when they and DC leave a point of ON: a prime cover
         // of the essentials and at most one term that they do not cover is
-        // a smallest cover, and nothing after this could take a term
-        // away.  (The tests that ask for the loop get it.)
+        // a smallest cover, as is one that a lower bound reaches; nothing
+        // after this could take a term away.  (The tests that ask for the
+        // loop get it.)
         Block* e = essentials(f, d);
         const long ne = logic::list_count(e), nf = logic::list_count(f);
         bool all = !opt.loop_only && nf <= ne + 1;
         if (all && nf == ne + 1) {
             Vec<Cube> fc = cube_index(f), ec = cube_index(e);
-            logic::list_append(e, d);
+            Block* e_dc = list_union(e, d);
             for (const Cube& t : fc) {
                 bool essential = false;
                 for (const Cube& x : ec)
                     if (same_cube(t.v, t.c, x.v, x.c)) essential = true;
-                if (!essential && cube_covered(e, t.v, t.c)) all = false;
+                if (!essential && cube_covered(e_dc, t.v, t.c)) all = false;
             }
+            logic::list_free(e_dc);
         }
+        // With the OFF-set, a quick lower bound may reach the cover too.
+        if (!all && r && !opt.single && !opt.loop_only && quick_lower_bound(f, e, d, r, QUICK_CHECKS) >= nf)
+            all = true;
         logic::list_free(e);
         if (all) {
             st.proven = true;
