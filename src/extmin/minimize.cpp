@@ -40,7 +40,7 @@ constexpr long LOOP_WORK = 100000000;
 constexpr long SMALL_EXACT_WORK = 40000000;
 // The quick lower bound after the first irredundant cover compares at most
 // this many pairs of points.
-constexpr long QUICK_CHECKS = 200000;
+constexpr long QUICK_CHECKS = 600000;
 // The restarts from other first orders end after this many in a row that
 // found nothing better.
 constexpr int NO_GAIN_RESTARTS = 2;
@@ -1136,7 +1136,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
             logic::list_free(e_dc);
         }
         // With the OFF-set, a quick lower bound may reach the cover too.
-        if (!all && r && !opt.single && !opt.loop_only && quick_lower_bound(f, e, d, r, QUICK_CHECKS) >= nf)
+        if (!all && r && !opt.single && !opt.loop_only && quick_lower_bound(f, e, d, r, QUICK_CHECKS, nf) >= nf)
             all = true;
         logic::list_free(e);
         if (all) {

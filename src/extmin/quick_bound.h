@@ -8,9 +8,11 @@ namespace extmin {
 
 // f: a prime and irredundant cover of ON within ON u DC (d); e: those of its
 // terms that are essential primes; r: the OFF-set (per output).  The points
-// are taken, one from every other term of f, where no other term and no
+// are taken from every other term of f, where no other term and no
 // don't-care covers it; at most `checks` pairs of them are compared.  Never
-// above the number of terms of a smallest cover.
-long quick_lower_bound(const Block* f, const Block* e, const Block* d, const Block* r, long checks);
+// above the number of terms of a smallest cover.  The search ends early
+// (with the essentials alone, or what it has) once it is clear that the
+// bound stays below `target`.
+long quick_lower_bound(const Block* f, const Block* e, const Block* d, const Block* r, long checks, long target);
 
 }  // namespace extmin

@@ -339,8 +339,8 @@ TEST(ExtminMinimize, QuickLowerBoundNeverAboveBruteForce) {
             logic::Block* x = extmin::expand(p.on, r, p.dc, true);
             logic::Block* cover = extmin::irredundant(x, p.dc);
             logic::Block* e = extmin::essentials(cover, p.dc);
-            const long lb = extmin::quick_lower_bound(cover, e, p.dc, r, 1000000);
             const int least = BruteCover(f, false).minimum();
+            const long lb = extmin::quick_lower_bound(cover, e, p.dc, r, 1000000, least);
             EXPECT_LE(lb, least) << text;
             reached += lb == least;
             ++runs;
