@@ -20,7 +20,7 @@ namespace {
 // (from a complement of at most PART_BUDGET steps), when the bound of one
 // point per term falls short of the cover by at most a third of the terms
 // that are not essential and its target.
-constexpr std::size_t MAX_POINTS = 3000;
+constexpr std::size_t MAX_POINTS = 1500;
 constexpr int PARTS = 3;
 constexpr long PART_BUDGET = 64;
 
