@@ -1136,8 +1136,8 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
             logic::list_free(e_dc);
         }
         // With the OFF-set, a quick lower bound may reach the cover too.
-        if (!all && r && !opt.single && !opt.loop_only) { double t1 = cpu_seconds(); long lb = quick_lower_bound(f, e, d, r, QUICK_CHECKS, nf); if (getenv("XLB")) fprintf(stderr, "QLB %ld of %ld (ess %ld) in %.3f s\n", lb, nf, ne, cpu_seconds() - t1); if (lb >= nf)
-            all = true; }
+        if (!all && r && !opt.single && !opt.loop_only && quick_lower_bound(f, e, d, r, QUICK_CHECKS, nf) >= nf)
+            all = true;
         logic::list_free(e);
         if (all) {
             st.proven = true;
