@@ -1135,13 +1135,17 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
             }
             logic::list_free(e_dc);
         }
+        if (all) st.lower_bound = nf;
         // With the OFF-set, a quick lower bound may reach the cover too.
-        if (!all && r && !opt.single && !opt.loop_only && quick_lower_bound(f, e, d, r, QUICK_CHECKS, nf) >= nf)
-            all = true;
+        const bool by_bound = !all && r && !opt.single && !opt.loop_only;
+        if (by_bound) {
+            st.lower_bound = std::max(st.lower_bound, quick_lower_bound(f, e, d, r, QUICK_CHECKS, nf));
+            all = st.lower_bound >= nf;
+        }
         logic::list_free(e);
         if (all) {
             st.proven = true;
-            note(opt, "essentials (minimum)", f, t0);
+            note(opt, by_bound ? "lower bound (minimum)" : "essentials (minimum)", f, t0);
             logic::list_free(d);
             if (r) logic::list_free(r);
             return f;
