@@ -1168,6 +1168,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         Block* x = cover_by_primes(on, d, primes, f, lim, proven);
         logic::list_free(on);
         logic::list_free(primes);
+        const Cost before = cost_of(f);
         if (x && logic::list_count(x) <= logic::list_count(f)) {
             take(f, x);
             st.proven = proven;
@@ -1175,6 +1176,14 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
             logic::list_free(x);
         }
         note(opt, st.proven ? "prime cover (minimum)" : "prime cover", f, t0);
+        if (!st.proven && !opt.exact && cost_of(f).cubes == before.cubes) {
+            // The covering search took no term away: the loop, with a
+            // bound of work of its own, may.
+            Block* g = heuristic(logic::list_copy(f), f0, d0, d, r, raise_outputs, opt, st, t0, unate_work());
+            if (cost_of(g) < cost_of(f))
+                std::swap(f, g);
+            logic::list_free(g);
+        }
     } else {
         if (opt.verbose && r && !opt.loop_only) std::fprintf(stderr, "extmin: too many primes to list them all\n");
         f = heuristic(f, f0, d0, d, r, raise_outputs, opt, st, t0, w0);
