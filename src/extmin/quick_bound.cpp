@@ -15,11 +15,11 @@ namespace extmin {
 
 namespace {
 
-// At most this many points in all; a term gives up to 2 * PARTS more
-// points, corners of the first PARTS parts of it that the others miss
-// (from a complement of at most PART_BUDGET steps), when the bound of one
-// point per term falls short of the cover by at most a third of the terms
-// that are not essential and its target.
+// At most this many points in all.  When one point per term leaves the
+// bound short of its target, but by at most a third of the terms that are
+// not essential, each term gives up to 2 * PARTS more: corners of the first
+// PARTS parts of it that the others miss (from a complement of at most
+// PART_BUDGET steps).
 constexpr std::size_t MAX_POINTS = 1500;
 constexpr int PARTS = 3;
 constexpr long PART_BUDGET = 64;
