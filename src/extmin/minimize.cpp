@@ -13,6 +13,7 @@
 #include "extmin/unate.h"
 #include "extmin/primes.h"
 #include "extmin/primecover.h"
+#include "extmin/quick_bound.h"
 
 namespace extmin {
 
@@ -37,6 +38,9 @@ constexpr long LOOP_WORK = 100000000;
 // The cube comparisons of the prime search after the loop, in the default
 // mode, for a result of at most 300 terms.
 constexpr long SMALL_EXACT_WORK = 40000000;
+// The quick lower bound after the first irredundant cover compares at most
+// this many pairs of points.
+constexpr long QUICK_CHECKS = 600000;
 // The restarts from other first orders end after this many in a row that
 // found nothing better.
 constexpr int NO_GAIN_RESTARTS = 2;
@@ -955,7 +959,11 @@ Block* heuristic(Block* f, const Block* f0, const Block* d0, const Block* dc, co
         Block* start = logic::list_copy(f);
         long steps = 0;
         improve(f, d, r, raise_outputs, 0, opt, t0, pool, steps);
-        for (int first = 1, same = 0; first < 16 && f->count > 0 && steps < LOOP_STEPS && !unate_bound_spent() &&
+        // When the first run gained nothing, a restart from the orders 1 to
+        // 3 would repeat its passes one by one (each starts from the same
+        // cover): they count as restarts without gain.
+        const bool gained = cost_of(f) < cost_of(start);
+        for (int first = gained ? 1 : 4, same = gained ? 0 : 3; first < 16 && f->count > 0 && steps < LOOP_STEPS && !unate_bound_spent() &&
                                       same < NO_GAIN_RESTARTS;
              ++first) {
             Block* g = logic::list_copy(start);
@@ -1108,6 +1116,43 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
     note(opt, "expand", f, t0);
     take(f, irredundant(f, d));
     note(opt, "irredundant", f, t0);
+    {
+        // Every cover holds the essential primes, and one more term
+        // besides them when they and DC leave a point of ON: a prime cover
+        // of the essentials and at most one term that they do not cover is
+        // a smallest cover, as is one that a lower bound reaches; nothing
+        // after this could take a term away.  (The tests that ask for the
+        // loop get it.)
+        Block* e = essentials(f, d);
+        const long ne = logic::list_count(e), nf = logic::list_count(f);
+        bool all = !opt.loop_only && nf <= ne + 1;
+        if (all && nf == ne + 1) {
+            Vec<Cube> fc = cube_index(f), ec = cube_index(e);
+            Block* e_dc = list_union(e, d);
+            for (const Cube& t : fc) {
+                bool essential = false;
+                for (const Cube& x : ec)
+                    if (same_cube(t.v, t.c, x.v, x.c)) essential = true;
+                if (!essential && cube_covered(e_dc, t.v, t.c)) all = false;
+            }
+            logic::list_free(e_dc);
+        }
+        if (all) st.lower_bound = nf;
+        // With the OFF-set, a quick lower bound may reach the cover too.
+        const bool by_bound = !all && r && !opt.single && !opt.loop_only;
+        if (by_bound) {
+            st.lower_bound = std::max(st.lower_bound, quick_lower_bound(f, e, d, r, QUICK_CHECKS, nf));
+            all = st.lower_bound >= nf;
+        }
+        logic::list_free(e);
+        if (all) {
+            st.proven = true;
+            note(opt, by_bound ? "lower bound (minimum)" : "essentials (minimum)", f, t0);
+            logic::list_free(d);
+            if (r) logic::list_free(r);
+            return f;
+        }
+    }
     // Every prime, when the OFF-set is known and they are not too many, and
     // the smallest cover by them that the search finds; else the loop.
     Block* primes = r && !opt.loop_only ? all_primes(r, opt) : nullptr;
@@ -1126,6 +1171,7 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
         Block* x = cover_by_primes(on, d, primes, f, lim, proven, &st.lower_bound);
         logic::list_free(on);
         logic::list_free(primes);
+        const Cost before = cost_of(f);
         if (x && logic::list_count(x) <= logic::list_count(f)) {
             take(f, x);
             st.proven = proven;
@@ -1133,6 +1179,14 @@ Block* minimize(const Block* f0, const Block* d0, const Block* r0, const Options
             logic::list_free(x);
         }
         note(opt, st.proven ? "prime cover (minimum)" : "prime cover", f, t0);
+        if (!st.proven && !opt.exact && cost_of(f).cubes == before.cubes) {
+            // The covering search took no term away: the loop, with a
+            // bound of work of its own, may.
+            Block* g = heuristic(logic::list_copy(f), f0, d0, d, r, raise_outputs, opt, st, t0, unate_work());
+            if (cost_of(g) < cost_of(f))
+                std::swap(f, g);
+            logic::list_free(g);
+        }
     } else {
         if (opt.verbose && r && !opt.loop_only) std::fprintf(stderr, "extmin: too many primes to list them all\n");
         f = heuristic(f, f0, d0, d, r, raise_outputs, opt, st, t0, w0);

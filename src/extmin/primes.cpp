@@ -148,7 +148,11 @@ struct Enumerator {
 
     // Chooses u and searches on (a literal shuts out the opposite one below).
     void descend(int u) {
-        if (!push(u)) return;
+        if (is_dead(u)) return;
+        if (!push(u)) {
+            dead[u / 64] |= U64{1} << (u % 64);
+            return;
+        }
         const int opp = u < 2 * ni ? (u ^ 1) : -1;
         const bool was = opp >= 0 && allowed(opp);
         if (opp >= 0) allow(opp, false);
@@ -157,7 +161,24 @@ struct Enumerator {
         pop();
     }
 
+    // A vertex that cannot be chosen at a node cannot be chosen anywhere
+    // below it either (the edges that a chosen vertex alone meets only
+    // become fewer as more are chosen): it is dead there.
+    U64 dead[MAXVW] = {};
+    bool is_dead(int u) const { return (dead[u / 64] >> (u % 64)) & 1u; }
+    // Scratch of the nodes on the path, in stack order: the vertices each
+    // tries and the candidates each saved.
+    Vec<int> scratch;
+    Vec<U64> saved_cand;
+
     void search() {
+        U64 dead_before[MAXVW];
+        for (int w = 0; w < vw; ++w) dead_before[w] = dead[w];
+        search_node();
+        for (int w = 0; w < vw; ++w) dead[w] = dead_before[w];
+    }
+
+    void search_node() {
         if (aborted) return;
         if (++work > work_limit) {
             aborted = true;
@@ -170,11 +191,17 @@ struct Enumerator {
             for (U64 b = un[w]; b; b &= b - 1) {
                 const int g = w * 64 + __builtin_ctzll(b);
                 const U64* ge = edge_at(g);
-                // Its allowed vertices, counted only while fewer than the best.
+                // Its allowed vertices, counted only while fewer than the
+                // best; none alive: nothing below meets the edge.
                 int n = 0;
-                for (int k = 0; k < vw && n < fbest; ++k)
-                    for (U64 x = ge[k] & cand[static_cast<std::size_t>(k)]; x && n < fbest; x &= x - 1) ++n;
+                U64 live = 0;
+                for (int k = 0; k < vw; ++k) {
+                    const U64 a = ge[k] & cand[static_cast<std::size_t>(k)];
+                    live |= a & ~dead[k];
+                    for (U64 x = a; x && n < fbest; x &= x - 1) ++n;
+                }
                 ++work;
+                if (!live) return;
                 if (n < fbest) {
                     fbest = n;
                     f = g;
@@ -189,7 +216,7 @@ struct Enumerator {
         if (fbest == 1) {
             // Every edge with one vertex allowed forces that vertex: all of
             // them are chosen at once.
-            Vec<int> forced;
+            const std::size_t base = scratch.size();
             for (int w = 0; w < ew; ++w)
                 for (U64 b = un[w]; b; b &= b - 1) {
                     const U64* ge = edge_at(w * 64 + __builtin_ctzll(b));
@@ -201,17 +228,22 @@ struct Enumerator {
                         n += (x & (x - 1)) ? 2 : 1;
                     }
                     ++work;
-                    if (n == 0) return;
-                    if (n == 1) forced.push_back(u);
+                    if (n == 0) {
+                        scratch.resize(base);
+                        return;
+                    }
+                    if (n == 1) scratch.push_back(u);
                 }
-            std::sort(forced.begin(), forced.end());
-            forced.erase(std::unique(forced.begin(), forced.end()), forced.end());
-            const Vec<U64> saved = cand;
+            std::sort(scratch.begin() + static_cast<long>(base), scratch.end());
+            scratch.erase(std::unique(scratch.begin() + static_cast<long>(base), scratch.end()), scratch.end());
+            const std::size_t cbase = saved_cand.size();
+            saved_cand.insert(saved_cand.end(), cand.begin(), cand.end());
             std::size_t pushed = 0;
             bool ok = true;
-            for (int u : forced) {
+            for (std::size_t i = base; i < scratch.size(); ++i) {
+                const int u = scratch[i];
                 // Both values of a variable forced: no prime here.
-                if (!allowed(u) || !push(u)) {
+                if (!allowed(u) || is_dead(u) || !push(u)) {
                     ok = false;
                     break;
                 }
@@ -221,21 +253,26 @@ struct Enumerator {
             }
             if (ok) search();
             while (pushed-- > 0) pop();
-            cand = saved;
+            std::copy(saved_cand.begin() + static_cast<long>(cbase), saved_cand.end(), cand.begin());
+            saved_cand.resize(cbase);
+            scratch.resize(base);
             return;
         }
         // Its vertices leave the candidates; each is tried in turn and joins
         // them again after its turn.
         const U64* fe = edge_at(f);
-        Vec<int> tryv;
+        const std::size_t base = scratch.size();
         for (int w = 0; w < vw; ++w)
-            for (U64 b = fe[w] & cand[static_cast<std::size_t>(w)]; b; b &= b - 1) tryv.push_back(w * 64 + __builtin_ctzll(b));
-        for (int u : tryv) allow(u, false);
-        for (int u : tryv) {
+            for (U64 b = fe[w] & cand[static_cast<std::size_t>(w)]; b; b &= b - 1) scratch.push_back(w * 64 + __builtin_ctzll(b));
+        const std::size_t end = scratch.size();
+        for (std::size_t i = base; i < end; ++i) allow(scratch[i], false);
+        for (std::size_t i = base; i < end; ++i) {
+            const int u = scratch[i];
             descend(u);
             if (aborted) return;
             allow(u, true);
         }
+        scratch.resize(base);
     }
 };
 
@@ -249,59 +286,66 @@ Block* primes_from_offset(const Block* r, long limit, long work_limit, long* use
     if (e.vw > MAXVW) return nullptr;
     // The edges: one per OFF term and output, output by output.  An edge
     // holding another edge (of the same output: each holds one output) is
-    // met with it and left out.
+    // met with it and left out; of equal edges the first stays.  The edges
+    // are tried smallest first against those kept (a larger edge is never
+    // inside a smaller one), and the kept ones keep the order of the OFF
+    // terms.
     const std::size_t vw = static_cast<std::size_t>(e.vw);
-    Vec<U64> one(vw);
-    Vec<int> size;
+    Vec<U64> all;     // the edges of one output, vw words each
+    Vec<int> size, order, kept;
     // The comparisons count as steps of the search: a large OFF-set gives up
     // here already.
     long work = 0;
     for (int j = 0; j < no; ++j) {
-        const int first = e.ne;
+        all.clear();
+        size.clear();
         for_cubes(r, [&](Word* v, Word* c) {
-            if (work > work_limit || !has_output(c, j)) return;
-            std::fill(one.begin(), one.end(), 0);
+            if (!has_output(c, j)) return;
+            const std::size_t at = all.size();
+            all.resize(at + vw, 0);
             int n = 1;
             for (int x = 0; x < ni; ++x) {
                 const Word bit = Word{1} << (x % 32);
                 if (!(c[x / 32] & bit)) continue;
                 const int u = 2 * x + ((v[x / 32] & bit) ? 1 : 0);
-                one[static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
+                all[at + static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
                 ++n;
             }
             const int u = 2 * ni + j;
-            one[static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
-            work += e.ne - first + 1;
-            for (int g = first; g < e.ne; ++g) {
-                const U64* ge = &e.edge[static_cast<std::size_t>(g) * vw];
-                bool in_one = true, one_in = true;
-                for (std::size_t k = 0; k < vw; ++k) {
-                    if (ge[k] & ~one[k]) in_one = false;
-                    if (one[k] & ~ge[k]) one_in = false;
-                }
-                if (in_one) return;  // an edge inside it is there already
-                if (one_in) size[static_cast<std::size_t>(g)] = -1;  // it holds the new one
-            }
-            e.edge.insert(e.edge.end(), one.begin(), one.end());
+            all[at + static_cast<std::size_t>(u / 64)] |= U64{1} << (u % 64);
             size.push_back(n);
-            ++e.ne;
         });
-        if (work > work_limit) {
-            if (used) *used = work;
-            return nullptr;
+        const int n = static_cast<int>(size.size());
+        order.resize(static_cast<std::size_t>(n));
+        for (int g = 0; g < n; ++g) order[static_cast<std::size_t>(g)] = g;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return size[static_cast<std::size_t>(a)] < size[static_cast<std::size_t>(b)]; });
+        kept.clear();
+        for (int g : order) {
+            const U64* ge = &all[static_cast<std::size_t>(g) * vw];
+            work += static_cast<long>(kept.size()) + 1;
+            if (work > work_limit) {
+                if (used) *used = work;
+                return nullptr;
+            }
+            bool inside = false;
+            for (int k : kept) {
+                const U64* ke = &all[static_cast<std::size_t>(k) * vw];
+                U64 x = 0;
+                for (std::size_t w = 0; w < vw; ++w) x |= ke[w] & ~ge[w];
+                if (!x) {
+                    inside = true;
+                    break;
+                }
+            }
+            if (!inside) kept.push_back(g);
         }
-        // Edges that hold a later one leave.
-        int k = first;
-        for (int g = first; g < e.ne; ++g) {
-            if (size[static_cast<std::size_t>(g)] < 0) continue;
-            for (std::size_t w = 0; w < vw; ++w)
-                e.edge[static_cast<std::size_t>(k) * vw + w] = e.edge[static_cast<std::size_t>(g) * vw + w];
-            size[static_cast<std::size_t>(k)] = size[static_cast<std::size_t>(g)];
-            ++k;
+        std::sort(kept.begin(), kept.end());
+        for (int g : kept) {
+            const U64* ge = &all[static_cast<std::size_t>(g) * vw];
+            e.edge.insert(e.edge.end(), ge, ge + vw);
+            ++e.ne;
         }
-        e.ne = k;
-        e.edge.resize(static_cast<std::size_t>(k) * vw);
-        size.resize(static_cast<std::size_t>(k));
     }
     logic::ListWriter out;
     if (e.ne == 0) {
