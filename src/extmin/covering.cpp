@@ -718,18 +718,53 @@ void cover_reduce_rows(CoverProblem& p) {
     }
 }
 
-CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec<int>* start) {
-    CoverResult res;
-    res.proven = false;
+// A problem's rows and what its reductions made of them.
+struct CoverReduction {
+    int ncols = 0;
+    Vec<int> cells, row_start;
+    bool ok = false;
     Rows rows;
+    Vec<int> chosen, dom;
+};
+
+CoverMemo::CoverMemo() = default;
+CoverMemo::~CoverMemo() = default;
+
+namespace {
+
+// The rows of p after reduce_all: ok false when some row cannot be met.
+// Kept in (or taken from) `memo` when one is given.
+const CoverReduction& reduced(const CoverProblem& p, CoverMemo* memo, CoverReduction& own) {
+    if (memo && memo->kept && memo->kept->ncols == p.ncols && memo->kept->row_start == p.row_start &&
+        memo->kept->cells == p.cells)
+        return *memo->kept;
+    CoverReduction& red = memo ? *(memo->kept = std::make_unique<CoverReduction>()) : own;
+    red.ncols = p.ncols;
+    if (memo) {
+        red.cells = p.cells;
+        red.row_start = p.row_start;
+    }
     const std::size_t nrows = p.row_start.empty() ? 0 : p.row_start.size() - 1;
     for (std::size_t r = 0; r < nrows; ++r)
-        rows.push_back(Row(p.cells.begin() + p.row_start[r], p.cells.begin() + p.row_start[r + 1]));
-    Vec<int> chosen;
+        red.rows.push_back(Row(p.cells.begin() + p.row_start[r], p.cells.begin() + p.row_start[r + 1]));
     Vec<char> picked(at(p.ncols), 0);
-    Vec<int> dom(at(p.ncols), -1);
+    red.dom.assign(at(p.ncols), -1);
     long work = 50000000;
-    if (!reduce_all(rows, p.ncols, chosen, picked, work, &dom)) return res;
+    red.ok = reduce_all(red.rows, p.ncols, red.chosen, picked, work, &red.dom);
+    return red;
+}
+
+}  // namespace
+
+CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec<int>* start, CoverMemo* memo) {
+    CoverResult res;
+    res.proven = false;
+    CoverReduction own;
+    const CoverReduction& red = reduced(p, memo, own);
+    if (!red.ok) return res;
+    Rows rows = &red == &own ? std::move(own.rows) : red.rows;
+    const Vec<int>& chosen = red.chosen;
+    const Vec<int>& dom = red.dom;
     // The given cover in the reduced problem: a column taken out stands for
     // the column that took its place.
     Vec<char> in_start(at(p.ncols), 0);

@@ -2,6 +2,7 @@
 // holds a chosen column.  Shared by the irredundant cover, the cover by all
 // primes and the exact mode.
 #pragma once
+#include <memory>
 #include "extmin/mcube.h"
 
 namespace extmin {
@@ -56,6 +57,18 @@ struct CoverResult {
 // smaller choice.  Empty cols and proven false when some row has no
 // column.  The bound holds for these rows; rows left out can only raise
 // the least choice, so it holds for a problem with more rows too.
-CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec<int>* start = nullptr);
+// `memo`, when given, keeps the reductions of the rows between calls: a
+// later call on the same rows starts from them instead of reducing again
+// (the result is the same).
+struct CoverReduction;
+struct CoverMemo {
+    CoverMemo();
+    ~CoverMemo();
+    CoverMemo(const CoverMemo&) = delete;
+    CoverMemo& operator=(const CoverMemo&) = delete;
+    std::unique_ptr<CoverReduction> kept;
+};
+CoverResult cover_solve(const CoverProblem& p, const CoverLimits& lim, const Vec<int>* start = nullptr,
+                        CoverMemo* memo = nullptr);
 
 }  // namespace extmin

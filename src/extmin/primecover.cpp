@@ -360,10 +360,12 @@ Block* cover_by_primes(const Block* on, const Block* dc, Block* primes, const Bl
         if (n > 0) cover_reduce_rows(rows.prob);
         return n == 0;
     };
-    // Quick covers until one covers ON.
+    // Quick covers until one covers ON.  The searches below reduce the
+    // same rows until a choice misses a point: they share the reductions.
+    CoverMemo memo;
     std::sort(best.begin(), best.end());
     for (int round = 0; round < 40; ++round) {
-        CoverResult res = cover_solve(rows.prob, CoverLimits{}, have_best ? &best : nullptr);
+        CoverResult res = cover_solve(rows.prob, CoverLimits{}, have_best ? &best : nullptr, &memo);
         if (res.cols.empty() && rows.prob.row_start.size() > 1) break;  // cannot happen
         if (check(res.cols, have_best)) {
             if (!have_best || res.cols.size() <= best.size()) best = res.cols;
@@ -383,7 +385,7 @@ Block* cover_by_primes(const Block* on, const Block* dc, Block* primes, const Bl
         l.seed = static_cast<unsigned>(left);
         l.improve = std::min(left, IMPROVE_CHUNK);
         left -= l.improve;
-        CoverResult res = cover_solve(rows.prob, l, &best);
+        CoverResult res = cover_solve(rows.prob, l, &best, &memo);
         if (res.cols.size() < best.size() && check(res.cols, true)) {
             best = res.cols;
             proven = res.proven;
@@ -406,7 +408,7 @@ Block* cover_by_primes(const Block* on, const Block* dc, Block* primes, const Bl
         l.search_size = lim.search_size;
         l.bound_rounds = lim.bound_rounds;
         l.lagrange = lim.lagrange;
-        CoverResult res = cover_solve(rows.prob, l, &best);
+        CoverResult res = cover_solve(rows.prob, l, &best, &memo);
         least = std::max(least, res.bound);
         if (res.cols.size() < best.size()) {
             if (!check(res.cols, true)) continue;
