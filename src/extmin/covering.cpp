@@ -40,6 +40,15 @@ bool subset(const A& a, const B& b) {
     return true;
 }
 
+// One bit for each residue mod 64 of the items: a within b only when
+// signature(a) lies within signature(b).
+template <class A>
+std::uint64_t signature(const A& a) {
+    std::uint64_t s = 0;
+    for (int x : a) s |= std::uint64_t{1} << (static_cast<unsigned>(x) % 64);
+    return s;
+}
+
 // A run of ints inside an index.
 struct Span {
     const int* b;
@@ -139,6 +148,8 @@ void drop_dominated_rows(Rows& rows, int ncols, long& work, bool& changed, Weigh
     }
     Index idx = column_index(rows, ncols);
     Vec<char> dead(rows.size(), 0);
+    Vec<std::uint64_t> sig(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) sig[r] = signature(rows[r]);
     for (std::size_t s = 0; s < rows.size() && work > 0; ++s) {
         if (dead[s]) continue;
         const Row& rs = rows[s];
@@ -149,7 +160,7 @@ void drop_dominated_rows(Rows& rows, int ncols, long& work, bool& changed, Weigh
             const std::size_t ru = at(r);
             if (ru <= s || dead[ru] || rows[ru].size() == rs.size()) continue;
             work -= static_cast<long>(rs.size());
-            if (subset(rs, rows[ru])) dead[ru] = 1;
+            if ((sig[s] & ~sig[ru]) == 0 && subset(rs, rows[ru])) dead[ru] = 1;
         }
     }
     Rows keep;
@@ -170,8 +181,12 @@ void drop_dominated_columns(Rows& rows, int ncols, long& work, bool& changed, Ve
     Index idx = column_index(rows, ncols);
     Vec<char> dead(at(ncols), 0);
     Vec<int> order;
+    Vec<std::uint64_t> sig(at(ncols), 0);
     for (int c = 0; c < ncols; ++c)
-        if (!idx[at(c)].empty()) order.push_back(c);
+        if (!idx[at(c)].empty()) {
+            order.push_back(c);
+            sig[at(c)] = signature(idx[at(c)]);
+        }
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         return idx[at(a)].size() != idx[at(b)].size() ? idx[at(a)].size() < idx[at(b)].size() : a > b;
     });
@@ -188,7 +203,7 @@ void drop_dominated_columns(Rows& rows, int ncols, long& work, bool& changed, Ve
             const Span rb = idx[at(b)];
             if (rb.size() < ra.size() || (rb.size() == ra.size() && b > a)) continue;
             work -= static_cast<long>(ra.size());
-            if (subset(ra, rb)) {
+            if ((sig[at(a)] & ~sig[at(b)]) == 0 && subset(ra, rb)) {
                 dead[at(a)] = 1;
                 if (dom) (*dom)[at(a)] = b;
                 any = true;

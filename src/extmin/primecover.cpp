@@ -57,20 +57,39 @@ struct Rows {
         }
     }
 
-    // The primes of output j that meet the input part of (v, c).
-    Vec<int> meeting(const Word* v, const Word* c, int j) const {
-        Vec<std::uint64_t> m(feeds.begin() + static_cast<long>(static_cast<std::size_t>(j) * pw),
-                             feeds.begin() + static_cast<long>(static_cast<std::size_t>(j + 1) * pw));
-        for (int w = 0; w < win; ++w)
+    // The primes whose inputs meet the input cube (v, c), as a bit set;
+    // the last cube asked for is kept, since the rows of a term are made
+    // output after output.
+    Word met_v[MAXW] = {}, met_c[MAXW] = {};
+    bool met_known = false;
+    Vec<std::uint64_t> met;
+    const Vec<std::uint64_t>& inputs_meeting(const Word* v, const Word* c) {
+        bool same = met_known;
+        for (int w = 0; w < win && same; ++w)
+            if (c[w] != met_c[w] || (v[w] & c[w]) != met_v[w]) same = false;
+        if (same) return met;
+        met.assign(pw, ~std::uint64_t{0});
+        for (int w = 0; w < win; ++w) {
+            met_c[w] = c[w];
+            met_v[w] = v[w] & c[w];
             for (Word b = c[w]; b; b &= b - 1) {
                 const int x = w * 32 + __builtin_ctz(b);
                 const int lit = 2 * x + (((v[w] >> (x % 32)) & 1u) ? 1 : 0);
                 const std::uint64_t* a = &allow[static_cast<std::size_t>(lit) * pw];
-                for (std::size_t k = 0; k < pw; ++k) m[k] &= a[k];
+                for (std::size_t k = 0; k < pw; ++k) met[k] &= a[k];
             }
+        }
+        met_known = true;
+        return met;
+    }
+
+    // The primes of output j that meet the input part of (v, c).
+    Vec<int> meeting(const Word* v, const Word* c, int j) {
+        const Vec<std::uint64_t>& m = inputs_meeting(v, c);
+        const std::uint64_t* f = &feeds[static_cast<std::size_t>(j) * pw];
         Vec<int> out;
         for (std::size_t k = 0; k < pw; ++k)
-            for (std::uint64_t b = m[k]; b; b &= b - 1) out.push_back(static_cast<int>(k * 64) + __builtin_ctzll(b));
+            for (std::uint64_t b = m[k] & f[k]; b; b &= b - 1) out.push_back(static_cast<int>(k * 64) + __builtin_ctzll(b));
         return out;
     }
 
