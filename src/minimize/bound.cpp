@@ -7,6 +7,7 @@
 #include <bit>
 #include <vector>
 
+#include "logic/cover_bound.h"
 #include "minimize/exact.h"
 
 namespace minimize {
@@ -16,6 +17,7 @@ SearchTarget search_targets[MAX_COVER_DEPTH];
 int target_count = 0;
 bool search_lost = false;
 long lost_searches = 0;
+long dual_bounds = 0;
 bool with_lost = false;
 bool without_lost = false;
 Column* chosen_at[MAX_COVER_DEPTH];
@@ -28,6 +30,11 @@ constexpr long POINTS_PER_CUBE = 64;
 
 // Greedy passes of the independent-set bound.
 constexpr int BOUND_PASSES = 8;
+
+// The dual bound is tried when the independent points fall at most this
+// many implicants short of a decision, for at most this many rounds.
+constexpr long DUAL_GAP = 4;
+constexpr int DUAL_ROUNDS = 100;
 
 template <int W>
 struct Point {
@@ -120,48 +127,62 @@ void gather_points(const std::vector<Implicant*>& members, std::vector<Point<W>>
     points.resize(kept);
 }
 
-template <int W>
-CoverBound bound_w(const Column* open, int base) {
-    CoverBound b{0, 0};
-    for (int d = base; d <= cover_depth; ++d)
-        for (const Column* c = chosen_at[d]->next; c; c = c->next) {
-            ++b.terms;
-            b.literals += c->owner->literals;
-        }
+// The table of one bound: the open implicants, the sampled open points
+// and, per point, its coverers (a bit per implicant).
+struct PointTable {
+    std::vector<Implicant*> members;
+    std::vector<std::uint64_t> covers;
+    std::vector<long> score;  // per point: its coverers
+    std::vector<int> corner;  // per point: its corner marks
+    std::size_t points = 0;
+    std::size_t words = 0;
+};
 
-    static std::vector<Implicant*> members;
+PointTable table;
+
+template <int W>
+void build_table(const Column* open) {
     static std::vector<Point<W>> points;
-    static std::vector<std::uint64_t> covers;  // per point: its coverers, a bit per member
-    static std::vector<long> score;             // per point: its coverers
+    table.members.clear();
+    for (const Column* c = open->next; c; c = c->next) table.members.push_back(c->owner);
+    gather_points<W>(table.members, points);
+    const std::size_t np = points.size();
+    const std::size_t nm = table.members.size();
+    const std::size_t words = (nm + 63) / 64;
+    table.points = np;
+    table.words = words;
+    table.covers.assign(np * words, 0);
+    table.score.assign(np, 0);
+    table.corner.resize(np);
+    for (std::size_t i = 0; i < np; ++i) {
+        table.corner[i] = points[i].corner;
+        for (std::size_t j = 0; j < nm; ++j)
+            if (holds_point<W>(table.members[j], points[i].value)) {
+                table.covers[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
+                ++table.score[i];
+            }
+    }
+}
+
+// Greedy passes over the points, each taking a point when none of its
+// coverers covers a point taken before: first the lowest corners of the
+// own-part cubes, then the highest corners, then every point, each time the
+// points with the fewest coverers first. The best pass counts.
+CoverBound independent_points() {
+    const std::size_t np = table.points;
+    const std::size_t nm = table.members.size();
+    const std::size_t words = table.words;
     static std::vector<int> order;
     static std::vector<std::uint64_t> taken;
-    members.clear();
-    for (const Column* c = open->next; c; c = c->next) members.push_back(c->owner);
-    gather_points<W>(members, points);
-    const std::size_t np = points.size();
-    const std::size_t nm = members.size();
-    const std::size_t words = (nm + 63) / 64;
-    covers.assign(np * words, 0);
-    for (std::size_t i = 0; i < np; ++i)
-        for (std::size_t j = 0; j < nm; ++j)
-            if (holds_point<W>(members[j], points[i].value))
-                covers[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
-    // Greedy passes over the points, each taking a point when none of its
-    // coverers covers a point taken before: first the lowest corners of
-    // the own-part cubes, then the highest corners, then every point, each
-    // time the points with the fewest coverers first. The best pass counts.
-    score.assign(np, 0);
-    for (std::size_t i = 0; i < np; ++i)
-        for (std::size_t w = 0; w < words; ++w) score[i] += std::popcount(covers[i * words + w]);
-    order.resize(np);
-    CoverBound best{-1, 0};
     static std::vector<unsigned> tie;
+    order.resize(np);
     tie.resize(np);
+    CoverBound best{0, 0};
     for (int pass = 0; pass < BOUND_PASSES; ++pass) {
         const int prefer = pass == 0 ? 1 : pass == 1 ? 2 : 0;
         auto key = [&](int i) {
-            const bool preferred = prefer == 0 || (points[static_cast<std::size_t>(i)].corner & prefer);
-            return (preferred ? 0 : 1L << 40) + score[static_cast<std::size_t>(i)];
+            const bool preferred = prefer == 0 || (table.corner[static_cast<std::size_t>(i)] & prefer);
+            return (preferred ? 0 : 1L << 40) + table.score[static_cast<std::size_t>(i)];
         };
         // After the first three passes, ties go another way each time.
         std::uint32_t mix = 2463534242u + static_cast<std::uint32_t>(pass) * 747796405u;
@@ -183,14 +204,15 @@ CoverBound bound_w(const Column* open, int base) {
         taken.assign(words, 0);
         CoverBound got{0, 0};
         for (int i : order) {
-            const std::uint64_t* ci = &covers[static_cast<std::size_t>(i) * words];
+            const std::uint64_t* ci = &table.covers[static_cast<std::size_t>(i) * words];
             bool free = true;
             for (std::size_t w = 0; w < words && free; ++w) free = (ci[w] & taken[w]) == 0;
             if (!free) continue;
             int cheapest = -1;
             for (std::size_t j = 0; j < nm; ++j)
                 if (ci[j / 64] >> (j % 64) & 1)
-                    if (cheapest < 0 || members[j]->literals < cheapest) cheapest = members[j]->literals;
+                    if (cheapest < 0 || table.members[j]->literals < cheapest)
+                        cheapest = table.members[j]->literals;
             if (cheapest < 0) continue;
             for (std::size_t w = 0; w < words; ++w) taken[w] |= ci[w];
             ++got.terms;
@@ -198,42 +220,102 @@ CoverBound bound_w(const Column* open, int base) {
         }
         if (got.terms > best.terms || (got.terms == best.terms && got.literals > best.literals)) best = got;
     }
-    b.terms += best.terms;
-    b.literals += best.literals;
+    return best;
+}
+
+// The implicants every cover of the table's points needs, by the weak
+// duality of the linear relaxation (logic::lagrangian_bound), climbing
+// until `enough` is reached.
+long dual_terms(long enough) {
+    static logic::CoverMatrix m;
+    const std::size_t np = table.points;
+    const std::size_t nm = table.members.size();
+    const std::size_t words = table.words;
+    m.start.assign(1, 0);
+    m.cols.clear();
+    m.cost.assign(nm, 1.0);
+    for (std::size_t i = 0; i < np; ++i) {
+        const std::uint64_t* ci = &table.covers[i * words];
+        for (std::size_t w = 0; w < words; ++w)
+            for (std::uint64_t b = ci[w]; b; b &= b - 1)
+                m.cols.push_back(static_cast<int>(w * 64) + std::countr_zero(b));
+        m.start.push_back(static_cast<int>(m.cols.size()));
+    }
+    const logic::CoverBound b =
+        logic::lagrangian_bound(m, DUAL_ROUNDS, static_cast<double>(enough), static_cast<double>(enough));
+    ++dual_bounds;
+    return logic::integer_bound(b.value);
+}
+
+// What was chosen at the depths [from, to).
+CoverBound chosen_between(int from, int to) {
+    CoverBound b{0, 0};
+    for (int d = from; d < to && d < MAX_COVER_DEPTH; ++d)
+        for (const Column* c = chosen_at[d]->next; c; c = c->next) {
+            ++b.terms;
+            b.literals += c->owner->literals;
+        }
     return b;
 }
 
 }  // namespace
 
 CoverBound cover_bound(const Column* open, int base) {
-    return with_exact_width([&](auto w) { return bound_w<decltype(w)::value>(open, base); });
+    with_exact_width([&](auto w) { build_table<decltype(w)::value>(open); });
+    CoverBound b = independent_points();
+    const CoverBound chosen = chosen_between(base, cover_depth + 1);
+    b.terms += chosen.terms;
+    b.literals += chosen.literals;
+    return b;
 }
 
 bool branch_lost(const Column* open) {
     if (!exact_prune || target_count == 0) return false;
-    // The bound from the outermost target's base; each inner target counts
-    // from its own base, leaving out what was chosen above it.
+    with_exact_width([&](auto w) { build_table<decltype(w)::value>(open); });
+    CoverBound b = independent_points();
+    // Each target counts from its own base: what every cover still needs
+    // to make it fail, in implicants (strictly more than the target) and,
+    // with as many implicants as the target, in literals.
     const int outer_base = search_targets[0].base;
-    const CoverBound b = cover_bound(open, outer_base);
-    long above_terms = 0;
-    long above_literals = 0;
-    int counted_to = outer_base;
-    for (int t = 0; t < target_count; ++t) {
-        const SearchTarget& g = search_targets[t];
-        for (; counted_to < g.base; ++counted_to)
-            for (const Column* c = chosen_at[counted_to]->next; c; c = c->next) {
-                ++above_terms;
-                above_literals += c->owner->literals;
-            }
-        const long terms = b.terms - above_terms;
-        const long literals = b.literals - above_literals;
-        if (terms > g.terms || (terms == g.terms && literals >= g.literals)) {
-            search_lost = true;
-            ++lost_searches;
-            return true;
+    const CoverBound all_chosen = chosen_between(outer_base, cover_depth + 1);
+    // Every open implicant has at least the fewest literals of them.
+    long fewest = -1;
+    for (const Implicant* u : table.members)
+        if (fewest < 0 || u->literals < fewest) fewest = u->literals;
+    if (fewest < 0) fewest = 0;
+    long need = -1;  // open implicants that make some target fail
+    auto fails = [&](const CoverBound& open_part) {
+        need = -1;
+        bool lost = false;
+        for (int t = 0; t < target_count; ++t) {
+            const SearchTarget& g = search_targets[t];
+            const CoverBound above = chosen_between(outer_base, g.base);
+            const long chosen_terms = all_chosen.terms - above.terms;
+            const long chosen_literals = all_chosen.literals - above.literals;
+            const long terms = open_part.terms + chosen_terms;
+            const long literals = std::max(open_part.literals, open_part.terms * fewest) + chosen_literals;
+            if (terms > g.terms || (terms == g.terms && literals >= g.literals)) lost = true;
+            // One more implicant than the target allows, or as many when
+            // their literals alone reach the target's.
+            long want = g.terms - chosen_terms + 1;
+            if (std::max(open_part.literals, (want - 1) * fewest) + chosen_literals >= g.literals) --want;
+            if (need < 0 || want < need) need = want;
+        }
+        return lost;
+    };
+    bool lost = fails(b);
+    if (!lost && need - b.terms <= DUAL_GAP) {
+        const long dual = dual_terms(need);
+        if (dual > b.terms) {
+            b.terms = dual;
+            lost = fails(b);
         }
     }
-    return false;
+    if (lost) {
+        search_lost = true;
+        ++lost_searches;
+    }
+    return lost;
 }
 
 }  // namespace minimize

@@ -207,8 +207,10 @@ extern bool search_lost;
 extern bool with_lost;
 extern bool without_lost;
 
-// Searches found lost since the program started (for tests and benchmarks).
+// Searches found lost since the program started, and the dual bounds
+// computed on the way (for tests and benchmarks).
 extern long lost_searches;
+extern long dual_bounds;
 
 // The chosen list of the search at each covering depth.
 extern Column* chosen_at[MAX_COVER_DEPTH];
@@ -225,7 +227,9 @@ struct CoverBound {
 CoverBound cover_bound(const Column* open, int base);
 
 // Is the search in hand lost against one of the targets, with the open
-// implicants of open still to cover? Sets search_lost when it is.
+// implicants of open still to cover? Sets search_lost when it is. The
+// independent points are tried first; when they fall a little short, the
+// weak duality of the linear relaxation over the same points (never less).
 bool branch_lost(const Column* open);
 // Gives back the frames of the link walks.
 void walk_stack_release();
