@@ -278,11 +278,17 @@ bool branch_lost(const Column* open) {
     // with as many implicants as the target, in literals.
     const int outer_base = search_targets[0].base;
     const CoverBound all_chosen = chosen_between(outer_base, cover_depth + 1);
-    // Every open implicant has at least the fewest literals of them.
-    long fewest = -1;
-    for (const Implicant* u : table.members)
-        if (fewest < 0 || u->literals < fewest) fewest = u->literals;
-    if (fewest < 0) fewest = 0;
+    // A cover with t open implicants has at least the literals of the t
+    // open implicants with the fewest.
+    static std::vector<long> fewest;  // fewest[t]: the literals of t of them
+    fewest.assign(1, 0);
+    for (const Implicant* u : table.members) fewest.push_back(u->literals);
+    std::sort(fewest.begin() + 1, fewest.end());
+    for (std::size_t t = 1; t < fewest.size(); ++t) fewest[t] += fewest[t - 1];
+    auto literals_of = [&](long terms) {
+        const long t = std::min<long>(std::max<long>(terms, 0), static_cast<long>(fewest.size()) - 1);
+        return fewest[static_cast<std::size_t>(t)];
+    };
     long need = -1;  // open implicants that make some target fail
     auto fails = [&](const CoverBound& open_part) {
         need = -1;
@@ -293,12 +299,12 @@ bool branch_lost(const Column* open) {
             const long chosen_terms = all_chosen.terms - above.terms;
             const long chosen_literals = all_chosen.literals - above.literals;
             const long terms = open_part.terms + chosen_terms;
-            const long literals = std::max(open_part.literals, open_part.terms * fewest) + chosen_literals;
+            const long literals = std::max(open_part.literals, literals_of(open_part.terms)) + chosen_literals;
             if (terms > g.terms || (terms == g.terms && literals >= g.literals)) lost = true;
             // One more implicant than the target allows, or as many when
             // their literals alone reach the target's.
             long want = g.terms - chosen_terms + 1;
-            if (std::max(open_part.literals, (want - 1) * fewest) + chosen_literals >= g.literals) --want;
+            if (std::max(open_part.literals, literals_of(want - 1)) + chosen_literals >= g.literals) --want;
             if (need < 0 || want < need) need = want;
         }
         return lost;
