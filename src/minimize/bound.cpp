@@ -140,6 +140,54 @@ struct PointTable {
 
 PointTable table;
 
+// Rows beyond this many are not tested against each other.
+constexpr std::size_t DOMINANCE_ROWS = 4000;
+
+// Only the points whose coverers do not include all coverers of another
+// point: a cover that covers that other point covers them too, so every
+// bound of the rest holds for all (copies of the same set of coverers keep
+// one point, with the corner marks of all).
+void keep_needed_rows() {
+    const std::size_t np = table.points;
+    const std::size_t words = table.words;
+    static std::vector<std::size_t> order;
+    order.resize(np);
+    for (std::size_t i = 0; i < np; ++i) order[i] = i;
+    auto row = [&](std::size_t i) { return &table.covers[i * words]; };
+    auto row_less = [&](std::size_t a, std::size_t b) {
+        if (table.score[a] != table.score[b]) return table.score[a] < table.score[b];
+        for (std::size_t w = 0; w < words; ++w)
+            if (row(a)[w] != row(b)[w]) return row(a)[w] < row(b)[w];
+        return a < b;
+    };
+    std::sort(order.begin(), order.end(), row_less);
+    static std::vector<std::size_t> kept;
+    kept.clear();
+    for (std::size_t i : order) {
+        bool needed = true;
+        for (std::size_t k = kept.size(); k-- > 0 && needed;) {
+            const std::size_t j = kept[k];
+            if (kept.size() > DOMINANCE_ROWS && table.score[j] != table.score[i]) break;
+            bool inside = true;
+            for (std::size_t w = 0; w < words && inside; ++w) inside = (row(j)[w] & ~row(i)[w]) == 0;
+            if (inside) {
+                needed = false;
+                if (table.score[j] == table.score[i]) table.corner[j] |= table.corner[i];
+            }
+        }
+        if (needed) kept.push_back(i);
+    }
+    // The kept rows, in the order of the points.
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const std::size_t i = kept[k];
+        for (std::size_t w = 0; w < words; ++w) table.covers[k * words + w] = table.covers[i * words + w];
+        table.score[k] = table.score[i];
+        table.corner[k] = table.corner[i];
+    }
+    table.points = kept.size();
+}
+
 template <int W>
 void build_table(const Column* open) {
     static std::vector<Point<W>> points;
@@ -162,6 +210,7 @@ void build_table(const Column* open) {
                 ++table.score[i];
             }
     }
+    keep_needed_rows();
 }
 
 // Greedy passes over the points, each taking a point when none of its
