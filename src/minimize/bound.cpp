@@ -36,6 +36,10 @@ constexpr int BOUND_PASSES = 8;
 constexpr long DUAL_GAP = 4;
 constexpr int DUAL_ROUNDS = 100;
 
+// Passes of the narrowing that tests whether a cover can be as small as the
+// independent points.
+constexpr int NARROWING_ROUNDS = 8;
+
 template <int W>
 struct Point {
     Word value[W];
@@ -217,7 +221,12 @@ void build_table(const Column* open) {
 // coverers covers a point taken before: first the lowest corners of the
 // own-part cubes, then the highest corners, then every point, each time the
 // points with the fewest coverers first. The best pass counts.
+// The points of the best pass of independent_points.
+std::vector<int> independent_rows;
+
 CoverBound independent_points() {
+    static std::vector<int> rows_now;
+    independent_rows.clear();
     const std::size_t np = table.points;
     const std::size_t nm = table.members.size();
     const std::size_t words = table.words;
@@ -251,6 +260,7 @@ CoverBound independent_points() {
             return ta != tc ? ta < tc : a < c;
         });
         taken.assign(words, 0);
+        rows_now.clear();
         CoverBound got{0, 0};
         for (int i : order) {
             const std::uint64_t* ci = &table.covers[static_cast<std::size_t>(i) * words];
@@ -264,12 +274,66 @@ CoverBound independent_points() {
                         cheapest = table.members[j]->literals;
             if (cheapest < 0) continue;
             for (std::size_t w = 0; w < words; ++w) taken[w] |= ci[w];
+            rows_now.push_back(i);
             ++got.terms;
             got.literals += cheapest;
         }
-        if (got.terms > best.terms || (got.terms == best.terms && got.literals > best.literals)) best = got;
+        if (got.terms > best.terms || (got.terms == best.terms && got.literals > best.literals)) {
+            best = got;
+            independent_rows = rows_now;
+        }
     }
     return best;
+}
+
+// Does every cover of the table's points need more implicants than there
+// are independent points? A cover with just as many has exactly one
+// implicant for each independent point, one of its coverers, and nothing
+// else; so every other point is covered by the implicant of some
+// independent point. A point whose coverers meet the remaining choices of
+// only one independent point narrows that one's choice to them; a point
+// whose coverers meet none shows that no cover is that small.
+bool more_than_independent() {
+    const std::size_t k = independent_rows.size();
+    const std::size_t words = table.words;
+    if (k == 0) return false;
+    static std::vector<std::uint64_t> choice;  // per independent point
+    static std::vector<char> in_set;
+    choice.resize(k * words);
+    in_set.assign(table.points, 0);
+    for (std::size_t p = 0; p < k; ++p) {
+        const std::size_t r = static_cast<std::size_t>(independent_rows[p]);
+        in_set[r] = 1;
+        for (std::size_t w = 0; w < words; ++w) choice[p * words + w] = table.covers[r * words + w];
+    }
+    for (int round = 0; round < NARROWING_ROUNDS; ++round) {
+        bool narrowed = false;
+        for (std::size_t q = 0; q < table.points; ++q) {
+            if (in_set[q]) continue;
+            const std::uint64_t* cq = &table.covers[q * words];
+            std::size_t only = k;
+            int meets = 0;
+            for (std::size_t p = 0; p < k && meets < 2; ++p) {
+                bool meet = false;
+                for (std::size_t w = 0; w < words && !meet; ++w) meet = (cq[w] & choice[p * words + w]) != 0;
+                if (meet) {
+                    ++meets;
+                    only = p;
+                }
+            }
+            if (meets == 0) return true;
+            if (meets > 1) continue;
+            for (std::size_t w = 0; w < words; ++w) {
+                const std::uint64_t kept = choice[only * words + w] & cq[w];
+                if (kept != choice[only * words + w]) {
+                    choice[only * words + w] = kept;
+                    narrowed = true;
+                }
+            }
+        }
+        if (!narrowed) break;
+    }
+    return false;
 }
 
 // The implicants every cover of the table's points needs, by the weak
@@ -359,6 +423,10 @@ bool branch_lost(const Column* open) {
         return lost;
     };
     bool lost = fails(b);
+    if (!lost && need == b.terms + 1 && more_than_independent()) {
+        ++b.terms;
+        lost = fails(b);
+    }
     if (!lost && need - b.terms <= DUAL_GAP) {
         const long dual = dual_terms(need);
         if (dual > b.terms) {
