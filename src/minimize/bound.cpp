@@ -18,6 +18,7 @@ int target_count = 0;
 bool search_lost = false;
 long lost_searches = 0;
 long dual_bounds = 0;
+long narrowed_bounds = 0;
 bool with_lost = false;
 bool without_lost = false;
 Column* chosen_at[MAX_COVER_DEPTH];
@@ -356,7 +357,6 @@ long dual_terms(long enough) {
     }
     const logic::CoverBound b =
         logic::lagrangian_bound(m, DUAL_ROUNDS, static_cast<double>(enough), static_cast<double>(enough));
-    ++dual_bounds;
     return logic::integer_bound(b.value);
 }
 
@@ -424,12 +424,14 @@ bool branch_lost(const Column* open) {
     };
     bool lost = fails(b);
     if (!lost && need == b.terms + 1 && more_than_independent()) {
+        ++narrowed_bounds;
         ++b.terms;
         lost = fails(b);
     }
     if (!lost && need - b.terms <= DUAL_GAP) {
         const long dual = dual_terms(need);
         if (dual > b.terms) {
+            ++dual_bounds;
             b.terms = dual;
             lost = fails(b);
         }

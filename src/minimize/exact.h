@@ -207,10 +207,13 @@ extern bool search_lost;
 extern bool with_lost;
 extern bool without_lost;
 
-// Searches found lost since the program started, and the dual bounds
-// computed on the way (for tests and benchmarks).
+// Searches found lost since the program started, and on the way the bounds
+// the dual raised above the independent points and those raised by one
+// because no cover can be as small as the independent points (for tests
+// and benchmarks).
 extern long lost_searches;
 extern long dual_bounds;
+extern long narrowed_bounds;
 
 // The chosen list of the search at each covering depth.
 extern Column* chosen_at[MAX_COVER_DEPTH];
