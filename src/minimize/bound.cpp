@@ -2,7 +2,11 @@
 // which can no longer be taken. Every open point of F (a point of an open
 // implicant's own part) is covered by the cover the search ends with, by
 // an implicant that is open now; points no two of which one open implicant
-// covers each need an implicant of their own.
+// covers each need an implicant of their own. Where those fall just short,
+// the points left over may rule out a cover that small, and the dual bound
+// of the linear relaxation over the same points may reach further; the
+// literals of a cover are at least those of as many of the cheapest open
+// implicants as it has.
 #include <algorithm>
 #include <bit>
 #include <vector>
@@ -372,15 +376,6 @@ CoverBound chosen_between(int from, int to) {
 }
 
 }  // namespace
-
-CoverBound cover_bound(const Column* open, int base) {
-    with_exact_width([&](auto w) { build_table<decltype(w)::value>(open); });
-    CoverBound b = independent_points();
-    const CoverBound chosen = chosen_between(base, cover_depth + 1);
-    b.terms += chosen.terms;
-    b.literals += chosen.literals;
-    return b;
-}
 
 bool branch_lost(const Column* open) {
     if (!exact_prune || target_count == 0) return false;

@@ -218,16 +218,11 @@ extern long narrowed_bounds;
 // The chosen list of the search at each covering depth.
 extern Column* chosen_at[MAX_COVER_DEPTH];
 
-// A lower bound on what every cover reachable from the search in hand
-// costs, counted from the chosen list at depth base: the implicants chosen
-// since then, plus one implicant for each of a set of open points of F no
-// two of which one open implicant covers (with the fewest literals an open
-// implicant covering that point has).
+// Implicants and literals: a bound on what covers cost, or what was chosen.
 struct CoverBound {
     long terms;
     long literals;
 };
-CoverBound cover_bound(const Column* open, int base);
 
 // Is the search in hand lost against one of the targets, with the open
 // implicants of open still to cover? Sets search_lost when it is. The
