@@ -27,8 +27,10 @@
 // seconds side by side with "same" when the two covers are the same cubes in
 // the same order. --hard takes the cases the full search does not finish in
 // a minute: the files 9sym, Z9sym, apex3, ex1010, misex3, misex3c and seq
-// with all their outputs, and the symmetric functions S6{2,3,4},
-// S7{2,3,4,5}, S8{3,4,5} and S9{3,4,5,6}.
+// with all their outputs, o64 (130 inputs: wider than the exact minimizer,
+// and its OFF-set does not fit in memory, so its cover is kept as it is),
+// and the symmetric functions S6{2,3,4}, S7{2,3,4,5}, S8{3,4,5} and
+// S9{3,4,5,6}.
 //
 // --random COUNT minimizes COUNT random functions of 3 to 10 variables
 // (half with don't-cares; truth tables and random cubes) with exact_cover
@@ -631,7 +633,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.hard && opt.files.empty()) {
-        for (const char* name : {"9sym", "Z9sym", "apex3", "ex1010", "misex3", "misex3c", "seq"})
+        for (const char* name : {"9sym", "Z9sym", "apex3", "ex1010", "misex3", "misex3c", "seq", "o64"})
             opt.files.push_back(bench::resolve(name));
         opt.max_support = 1 << 20;
     } else if (!opt.files.empty()) {

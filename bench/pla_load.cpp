@@ -93,7 +93,11 @@ bool load_pla(const std::string& path, Pla& pla, std::string& error) {
         logic::BF* r = function_of(off[o].head);
         logic::BF* d = function_of(dc[o].head);
         cells::Cell* cell;
-        if (type == F) {
+        // Wider than the exact minimizer, without don't-cares: the OFF-set
+        // is the complement, built only when it is needed (o64's would not
+        // fit in memory).
+        const bool wide_without_dc = type == FD && pla.inputs > 128 && logic::list_count(d->list) == 0;
+        if (type == F || wide_without_dc) {
             cell = cells::logic_new(f, nullptr, 0);
             cells::logic_off_from_on(cell);
             logic::bf_release(r);

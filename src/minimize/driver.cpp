@@ -25,6 +25,10 @@ namespace {
 
 constexpr std::uint32_t LEVEL_PROVEN = 63;
 
+// The most cubes an OFF-set built for the level-1 cover of a function too
+// wide for the exact minimizer may take.
+constexpr long WIDE_OFF_SET_LIMIT = 1L << 20;
+
 int level_of(const BF* h) { return static_cast<int>(h->flags & logic::BF_LEVEL); }
 
 void verbose_name(Cell* cell) {
@@ -307,7 +311,24 @@ BF* exact_minimize(Cell* cell, int level, int* polarity, int mode) {
     if (logic::nwords > EXACT_WORDS) {
         // A support of more than 128 variables does not fit the exact
         // minimizer's records: the level-1 cover, proven only when it is
-        // one cube.
+        // one cube. That cover needs the OFF-set; when the OFF-set is not
+        // there yet and would not fit in memory, the cover stays as it is.
+        if (!(cell->vflags & cells::VF_DC) && !work->off->list &&
+            complement_exceeds(work->on->list, WIDE_OFF_SET_LIMIT)) {
+            if (base::verbose)
+                base::out_format(stdout,
+                                 "kept as it is: its support of %d variables is too wide for exact minimization "
+                                 "(at most %d) and its OFF-set for the level-1 cover (more than %ld cubes)\n",
+                                 fr.support_count, EXACT_WORDS * 32, WIDE_OFF_SET_LIMIT);
+            *polarity = POL_ON;
+            BF* r = bf_addref(work->on);
+            min_terms = min_literals = logic::list_at_most_one(r->list) ? 1 : 0;
+            const long kept = list_count(r->list);
+            cells::cell_free(work);
+            restore_space(r, fr);
+            verbose_reduction(kept, kept);
+            return r;
+        }
         cells::logic_need_off(work);
         const int has_dc = (cell->vflags & cells::VF_DC) ? 1 : 0;
         long before;

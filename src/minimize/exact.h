@@ -207,25 +207,27 @@ extern bool search_lost;
 extern bool with_lost;
 extern bool without_lost;
 
-// Searches found lost since the program started (for tests and benchmarks).
+// Searches found lost since the program started, and on the way the bounds
+// the dual raised above the independent points and those raised by one
+// because no cover can be as small as the independent points (for tests
+// and benchmarks).
 extern long lost_searches;
+extern long dual_bounds;
+extern long narrowed_bounds;
 
 // The chosen list of the search at each covering depth.
 extern Column* chosen_at[MAX_COVER_DEPTH];
 
-// A lower bound on what every cover reachable from the search in hand
-// costs, counted from the chosen list at depth base: the implicants chosen
-// since then, plus one implicant for each of a set of open points of F no
-// two of which one open implicant covers (with the fewest literals an open
-// implicant covering that point has).
+// Implicants and literals: a bound on what covers cost, or what was chosen.
 struct CoverBound {
     long terms;
     long literals;
 };
-CoverBound cover_bound(const Column* open, int base);
 
 // Is the search in hand lost against one of the targets, with the open
-// implicants of open still to cover? Sets search_lost when it is.
+// implicants of open still to cover? Sets search_lost when it is. The
+// independent points are tried first; when they fall a little short, the
+// weak duality of the linear relaxation over the same points (never less).
 bool branch_lost(const Column* open);
 // Gives back the frames of the link walks.
 void walk_stack_release();

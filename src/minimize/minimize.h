@@ -49,6 +49,10 @@ BF* heuristic_minimize(cells::Cell* cell, int* polarity, int mode);
 BF* exact_minimize(cells::Cell* cell, int level, int* polarity, int mode);
 BF* heuristic_cover(BF* f, BF* r, int has_dc);
 
+// Would the complement of the list (in the current space) take more than
+// limit cubes? Counted without building it.
+bool complement_exceeds(const Block* list, long limit);
+
 cells::Cell* prepare_working_cell(cells::Cell* cell, Frame& frame);
 int narrow_space(Frame& frame);
 Block* project_list(const Block* list, const Frame& frame);

@@ -49,6 +49,8 @@ TEST_F(ExactBoundTest, CutSearchGivesTheFullSearchsCovers) {
     std::mt19937 rng(6303);
     long cut_differs = 0;
     const long lost_before = minimize::lost_searches;
+    const long dual_before = minimize::dual_bounds;
+    const long narrowed_before = minimize::narrowed_bounds;
     for (int trial = 0; trial < 400; ++trial) {
         const bool wide = trial % 3 == 2;
         space(wide ? 110 : 10);
@@ -99,8 +101,11 @@ TEST_F(ExactBoundTest, CutSearchGivesTheFullSearchsCovers) {
         logic::bf_release(fb);
         logic::bf_release(db);
     }
-    // The cuts took place: the comparison above covered them.
+    // The cuts took place, with each kind of bound: the comparison above
+    // covered them.
     EXPECT_GT(minimize::lost_searches, lost_before);
+    EXPECT_GT(minimize::dual_bounds, dual_before);
+    EXPECT_GT(minimize::narrowed_bounds, narrowed_before);
     RecordProperty("indicators_kept_by_cut_only", std::to_string(cut_differs));
 }
 
