@@ -41,8 +41,8 @@ TEST_P(RandomAlgebraTest, OperatorsMatchTruthTables) {
     std::uniform_real_distribution<double> density(0.15, 0.6);
     for (int trial = 0; trial < 60; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const CubeSet sa = random_spec(rng, vars(), cubes(rng), density(rng));
-        const CubeSet sb = random_spec(rng, vars(), cubes(rng), density(rng));
+        const CubeSet sa = random_cube_set(rng, vars(), cubes(rng), density(rng));
+        const CubeSet sb = random_cube_set(rng, vars(), cubes(rng), density(rng));
         const Truth ta = truth(sa, vars());
         const Truth tb = truth(sb, vars());
         BF* a = make_bf(sa);
@@ -90,8 +90,8 @@ TEST_P(RandomAlgebraTest, DistinctUnionKeepsTheFirstOfEachCube) {
     };
     for (int trial = 0; trial < 80; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        CubeSet sa = random_spec(rng, vars(), cubes(rng), density(rng));
-        CubeSet sb = random_spec(rng, vars(), cubes(rng), density(rng));
+        CubeSet sa = random_cube_set(rng, vars(), cubes(rng), density(rng));
+        CubeSet sb = random_cube_set(rng, vars(), cubes(rng), density(rng));
         // Repeats within a and across a and b.
         if (!sa.empty() && trial % 2 == 0) sa.push_back(sa.front());
         if (!sa.empty() && trial % 3 == 0) sb.insert(sb.begin(), sa.back());
@@ -120,8 +120,8 @@ TEST_P(RandomAlgebraTest, SharpCutsExactlyBAndReportsTheMeeting) {
     std::uniform_int_distribution<int> cubes(0, 6);
     for (int trial = 0; trial < 80; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const CubeSet sa = random_spec(rng, vars(), cubes(rng), 0.3);
-        CubeSet sb = random_spec(rng, vars(), cubes(rng), 0.4);
+        const CubeSet sa = random_cube_set(rng, vars(), cubes(rng), 0.3);
+        CubeSet sb = random_cube_set(rng, vars(), cubes(rng), 0.4);
         if (trial % 4 == 0) sb.insert(sb.begin() + sb.size() / 2, dead_cube());
         const Truth ta = truth(sa, vars());
         CubeSet live_b;
@@ -158,7 +158,7 @@ TEST_P(RandomAlgebraTest, SharpCutsExactlyBAndReportsTheMeeting) {
 TEST_P(RandomAlgebraTest, SortKeepsTheSetInOrderWithoutDuplicates) {
     std::mt19937 rng(7 + GetParam().w);
     for (int trial = 0; trial < 20; ++trial) {
-        CubeSet s = random_spec(rng, vars(), 150, 0.2);
+        CubeSet s = random_cube_set(rng, vars(), 150, 0.2);
         s.insert(s.end(), s.begin(), s.begin() + 40);  // exact duplicates
         std::shuffle(s.begin(), s.end(), rng);
         BF* h = make_bf(s);
@@ -201,8 +201,8 @@ TEST_F(SingleWordTest, SameResultsAsTheGeneralForms) {
     std::uniform_real_distribution<double> density(0.03, 0.25);
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const CubeSet sa = random_spec(rng, vars, cubes(rng), density(rng));
-        CubeSet sb = random_spec(rng, vars, cubes(rng), density(rng));
+        const CubeSet sa = random_cube_set(rng, vars, cubes(rng), density(rng));
+        CubeSet sb = random_cube_set(rng, vars, cubes(rng), density(rng));
         if (trial % 3 == 0) sb.insert(sb.begin(), dead_cube());
         Block* a = make_list(sa);
         Block* b = make_list(sb);
@@ -271,8 +271,8 @@ TEST_F(SingleWordTest, TwoWordFormsGiveTheResultsOfTheGeneralForms) {
     std::uniform_real_distribution<double> density(0.05, 0.3);
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const CubeSet sa = random_spec(rng, vars, cubes(rng), density(rng));
-        CubeSet sb = random_spec(rng, vars, cubes(rng), density(rng));
+        const CubeSet sa = random_cube_set(rng, vars, cubes(rng), density(rng));
+        CubeSet sb = random_cube_set(rng, vars, cubes(rng), density(rng));
         if (trial % 3 == 0) sb.insert(sb.begin(), dead_cube());
         Block* a = make_list(sa);
         Block* b = make_list(sb);

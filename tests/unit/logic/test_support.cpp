@@ -121,7 +121,7 @@ long cover_count(const CubeSet& s, const std::vector<int>& vars) {
     return n;
 }
 
-CubeSet random_spec(std::mt19937& rng, const std::vector<int>& vars, int cubes, double density) {
+CubeSet random_cube_set(std::mt19937& rng, const std::vector<int>& vars, int cubes, double density) {
     std::bernoulli_distribution take(density);
     std::bernoulli_distribution pos(0.5);
     CubeSet s;

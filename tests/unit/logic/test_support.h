@@ -54,7 +54,7 @@ long cover_count(const CubeSet& s, const std::vector<int>& vars);
 
 // A random function over the variables: `cubes` cubes, each variable taken
 // with probability `density` and random polarity.
-CubeSet random_spec(std::mt19937& rng, const std::vector<int>& vars, int cubes, double density);
+CubeSet random_cube_set(std::mt19937& rng, const std::vector<int>& vars, int cubes, double density);
 
 Truth t_and(const Truth& a, const Truth& b);
 Truth t_or(const Truth& a, const Truth& b);
