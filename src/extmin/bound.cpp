@@ -85,9 +85,7 @@ void own_points(const Vec<Cube>& terms, std::size_t i, const Block* dc, Vec<Poin
     for (int j = 0; j < no; ++j) {
         if (!has_output(t.c, j)) continue;
         Word qv[MAXW], qc[MAXW];
-        copy_cube(qv, qc, t.v, t.c);
-        for (int k = 0; k < wout; ++k) qc[win + k] = out_mask[k];
-        qc[win + j / 32] &= ~(Word{1} << (j % 32));
+        copy_cube_for_output(qv, qc, t.v, t.c, j);
         Block* wide = with_consensus(others, t, j);
         Block* g = cofactor(wide, qv, qc);
         logic::list_free(wide);
@@ -290,28 +288,13 @@ long cover_lower_bound(const Block* on, const Block* dc, const Block* cover, boo
     logic::list_free(on_dc);
     // Greedy: the candidate compatible with fewest of those still open
     // joins; it and every candidate compatible with it leave.
-    Vec<char> open(upto, 1);
+    auto compatible = [&](std::size_t a, std::size_t b) { return (adj[a * nw + b / 64] >> (b % 64) & 1) != 0; };
     Vec<long> degree(upto, 0);
     for (std::size_t a = 0; a < upto; ++a)
         for (std::size_t b = 0; b < upto; ++b)
-            if (b != a && (adj[a * nw + b / 64] >> (b % 64) & 1)) ++degree[a];
-    long chosen = 0;
-    Vec<char> in(upto, 0);
-    for (;;) {
-        std::size_t pick = upto;
-        for (std::size_t a = 0; a < upto; ++a)
-            if (open[a] && (pick == upto || degree[a] < degree[pick])) pick = a;
-        if (pick == upto) break;
-        ++chosen;
-        in[pick] = 1;
-        Vec<std::size_t> gone{pick};
-        for (std::size_t b = 0; b < upto; ++b)
-            if (open[b] && b != pick && (adj[pick * nw + b / 64] >> (b % 64) & 1)) gone.push_back(b);
-        for (std::size_t g : gone) open[g] = 0;
-        for (std::size_t g : gone)
-            for (std::size_t b = 0; b < upto; ++b)
-                if (open[b] && (adj[g * nw + b / 64] >> (b % 64) & 1)) --degree[b];
-    }
+            if (b != a && compatible(a, b)) ++degree[a];
+    Vec<char> in;
+    const long chosen = greedy_apart(upto, compatible, std::move(degree), in);
     return chosen + swaps(adj, nw, in);
 }
 

@@ -37,9 +37,7 @@ bool one_zero(const Pla& x, const Pla& y, const char* xname, const char* yname, 
         for (int j = 0; j < no && same; ++j) {
             if (!has_output(ac, j)) continue;
             Word qv[MAXW], qc[MAXW];
-            copy_cube(qv, qc, av, ac);
-            for (int k = 0; k < wout; ++k) qc[win + k] = out_mask[k];
-            qc[win + j / 32] &= ~(Word{1} << (j % 32));
+            copy_cube_for_output(qv, qc, av, ac, j);
             if (implicit) {
                 if (!inside(implicit, qv, qc, point)) same = false;
             } else {

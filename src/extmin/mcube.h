@@ -130,6 +130,12 @@ inline void copy_cube(Word* dv, Word* dc, const Word* sv, const Word* sc) {
     logic::copy_words(dv, sv, W);
     logic::copy_words(dc, sc, W);
 }
+// A copy of a cube with the output set {j} instead of its own.
+inline void copy_cube_for_output(Word* dv, Word* dc, const Word* sv, const Word* sc, int j) {
+    copy_cube(dv, dc, sv, sc);
+    for (int k = 0; k < wout; ++k) dc[win + k] = out_mask[k];
+    dc[win + j / 32] &= ~(Word{1} << (j % 32));
+}
 // The smallest cube holding both: a's words become the supercube.
 inline void supercube_into(Word* av, Word* ac, const Word* bv, const Word* bc) {
     for (int w = 0; w < W; ++w) {
@@ -164,11 +170,7 @@ inline void put_cube(logic::ListWriter& out, const Word* v, const Word* c) {
 // The same with the output set {j} instead of the cube's own.
 inline void put_cube_for_output(logic::ListWriter& out, const Word* v, const Word* c, int j) {
     const int off = static_cast<int>(out.slot()) * W;
-    logic::copy_words(out.tail->value + off, v, W);
-    Word* oc = out.tail->care + off;
-    logic::copy_words(oc, c, W);
-    for (int k = 0; k < wout; ++k) oc[win + k] = out_mask[k];
-    oc[win + j / 32] &= ~(Word{1} << (j % 32));
+    copy_cube_for_output(out.tail->value + off, out.tail->care + off, v, c, j);
 }
 
 // The cubes of a list in order, as pointers into its blocks.

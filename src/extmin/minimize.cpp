@@ -428,9 +428,7 @@ struct Expander {
         if (raise_outputs)
             for (int j = 0; j < no; ++j) {
                 if (has_output(cc, j)) continue;
-                copy_cube(tv, tc, cv, cc);
-                for (int k = 0; k < wout; ++k) tc[win + k] = out_mask[k];
-                tc[win + j / 32] &= ~(Word{1} << (j % 32));
+                copy_cube_for_output(tv, tc, cv, cc, j);
                 if (cube_covered(on_dc, tv, tc)) cc[win + j / 32] &= ~(Word{1} << (j % 32));
             }
         Vec<int> cands;

@@ -277,9 +277,7 @@ long add_missed(Rows& rows, const Vec<Cube>& on, const Block* cover, int per, co
         for (int j = 0; j < no; ++j) {
             if (!has_output(t.c, j)) continue;
             Word qv[MAXW], qc[MAXW];
-            copy_cube(qv, qc, t.v, t.c);
-            for (int k = 0; k < wout; ++k) qc[win + k] = out_mask[k];
-            qc[win + j / 32] &= ~(Word{1} << (j % 32));
+            copy_cube_for_output(qv, qc, t.v, t.c, j);
             Block* g = cofactor(cover, qv, qc);
             // The missed part of the term, as cubes, when it is small.
             Block* miss = complement_inputs(g, 4L * per + 64);

@@ -7,6 +7,7 @@
 // holding both (the inputs where x and y agree, the outputs j and k) meets
 // no OFF term of j or of k.
 #include "extmin/quick_bound.h"
+#include "extmin/bound.h"
 #include <algorithm>
 #include <cmath>
 #include "extmin/unate.h"
@@ -79,9 +80,7 @@ struct Bound {
         for (int j = 0; j < no && got < per; ++j) {
             if (!has_output(t.c, j)) continue;
             Word qv[MAXW], qc[MAXW];
-            copy_cube(qv, qc, t.v, t.c);
-            for (int k = 0; k < wout; ++k) qc[win + k] = out_mask[k];
-            qc[win + j / 32] &= ~(Word{1} << (j % 32));
+            copy_cube_for_output(qv, qc, t.v, t.c, j);
             Block* g = others_cofactor(t, qv, qc);
             Block* miss = complement_inputs(g, PART_BUDGET);
             logic::list_free(g);
@@ -168,24 +167,10 @@ struct Bound {
     // points leave.
     long apart() {
         const std::size_t n = pts.size();
-        Vec<char> left(n, 1);
-        Vec<int> deg(degree.begin(), degree.begin() + static_cast<long>(n));
-        long chosen = 0;
-        for (;;) {
-            std::size_t best = n;
-            for (std::size_t a = 0; a < n; ++a)
-                if (left[a] && (best == n || deg[a] < deg[best])) best = a;
-            if (best == n) break;
-            ++chosen;
-            left[best] = 0;
-            for (std::size_t b = 0; b < n; ++b) {
-                if (!left[b] || !shares[best * cap + b]) continue;
-                left[b] = 0;
-                for (std::size_t c = 0; c < n; ++c)
-                    if (shares[b * cap + c]) --deg[c];
-            }
-        }
-        return chosen;
+        Vec<char> in;
+        return greedy_apart(
+            n, [&](std::size_t x, std::size_t y) { return shares[x * cap + y] != 0; },
+            Vec<long>(degree.begin(), degree.begin() + static_cast<long>(n)), in);
     }
 };
 
